@@ -1,0 +1,183 @@
+#include "data/datamodule.h"
+
+#include "data/schema.h"
+
+namespace sorelta::data {
+
+namespace {
+
+struct DatasetInfo {
+    const char* dataset;
+    const char* source;
+    const char* report;
+    Section section;
+};
+
+// Opening order; the tables of schema.h are in the same order.
+constexpr DatasetInfo kDatasets[] = {
+    {"xPersonel", "DS_Personel", "Personel", Section::Kisisel},
+    {"xProfil", "DS_Profil", "Profil", Section::Profil},
+    {"xEgitim", "DS_Egitim", "Egitim", Section::Egitim},
+    {"xDeneyim", "DS_Deneyim", "Deneyim", Section::Deneyim},
+    {"xYetenek", "DS_Yetenek", "Yetenek", Section::Yetenek},
+    {"xDil", "DS_Dil", "Dil", Section::Dil},
+    {"xRef", "Ds_Ref", "Ref", Section::Ref},
+    {"xKurs", "DS_Kurs", "Kurs", Section::Kurs},
+    {"xYayin", "Ds_Yayin", "Yayin", Section::Yayin},
+    {"xIlgi", "DS_Ilgi", "Ilgi", Section::Ilgi},
+    {"xSertifika", "DS_Sertifika", "Sertifika", Section::Sertifika},
+    {"xSosyal", "DS_Sosyal", "Sosyal", Section::Sosyal},
+    {"xOzel", "DS_Ozel", "Ozel", Section::Ozel},
+};
+
+QString selectFor(const TableDef& t)
+{
+    if (!t.isSection)
+        return QStringLiteral("Select * From %1").arg(QLatin1String(t.name));
+    return QStringLiteral("Select * From %1\nWHERE ID = :SabitID").arg(QLatin1String(t.name));
+}
+
+} // namespace
+
+DataSource::DataSource(Dataset* dataset, QObject* parent)
+    : QObject(parent)
+    , m_dataset(dataset)
+{
+    connect(dataset, &Dataset::dataChanged, this, &DataSource::dataChanged);
+    connect(dataset, &Dataset::stateChanged, this, &DataSource::stateChanged);
+}
+
+DataModule::DataModule(const QString& databasePath, QObject* parent)
+    : QObject(parent)
+    , m_path(databasePath)
+{
+    setObjectName(QStringLiteral("DataM"));
+    const auto defs = tables();
+    m_pageToOpening.resize(kSectionCount);
+    for (int i = 0; i < int(std::size(kDatasets)); ++i) {
+        const DatasetInfo& info = kDatasets[i];
+        auto* ds = new Dataset(nullptr, defs[i], selectFor(defs[i]), this);
+        ds->setObjectName(QLatin1String(info.dataset));
+        if (i > 0)
+            ds->setMaster(m_datasets.first());
+        auto* src = new DataSource(ds, this);
+        src->setObjectName(QLatin1String(info.source));
+        m_datasets.append(ds);
+        m_sources.append(src);
+        m_pageToOpening[int(info.section)] = i;
+    }
+    connect(m_sources.first(), &DataSource::dataChanged, this, &DataModule::personDataChanged);
+}
+
+DataModule::~DataModule()
+{
+    // the datasets go before the connection they use
+    qDeleteAll(m_sources);
+    qDeleteAll(m_datasets);
+}
+
+void DataModule::open()
+{
+    if (!m_db)
+        m_db = std::make_unique<Database>(m_path);
+    for (Dataset* ds : std::as_const(m_datasets)) {
+        if (ds->database() != m_db.get())
+            ds->setDatabase(m_db.get());
+    }
+    for (Dataset* ds : std::as_const(m_datasets))
+        ds->open();
+}
+
+bool DataModule::isOpen() const
+{
+    for (Dataset* ds : m_datasets) {
+        if (!ds->isOpen())
+            return false;
+    }
+    return true;
+}
+
+void DataModule::refreshAll()
+{
+    for (Dataset* ds : std::as_const(m_datasets)) {
+        if (ds->isOpen())
+            ds->refresh();
+    }
+}
+
+Dataset* DataModule::dataset(Section s) const
+{
+    return m_datasets[m_pageToOpening[int(s)]];
+}
+
+DataSource* DataModule::source(Section s) const
+{
+    return m_sources[m_pageToOpening[int(s)]];
+}
+
+QString DataModule::reportName(Section s)
+{
+    for (const DatasetInfo& info : kDatasets) {
+        if (info.section == s)
+            return QLatin1String(info.report);
+    }
+    return {};
+}
+
+Dataset* DataModule::datasetForReport(const QString& reportName) const
+{
+    for (int i = 0; i < int(std::size(kDatasets)); ++i) {
+        if (reportName.compare(QLatin1String(kDatasets[i].report), Qt::CaseInsensitive) == 0)
+            return m_datasets[i];
+    }
+    return nullptr;
+}
+
+bool DataModule::hasDataset(const QString& dataset) const
+{
+    return datasetForReport(dataset) != nullptr;
+}
+
+int DataModule::rowCount(const QString& dataset) const
+{
+    const Dataset* ds = datasetForReport(dataset);
+    if (!ds || !ds->isOpen())
+        return 0;
+    if (ds == xPersonel())
+        return ds->currentIndex() >= 0 ? 1 : 0;
+    return ds->recordCount();
+}
+
+QString DataModule::text(const QString& dataset, int row, const QString& column) const
+{
+    const Dataset* ds = datasetForReport(dataset);
+    if (!ds || row < 0 || row >= rowCount(dataset))
+        return QString(QLatin1String(""));
+    if (ds == xPersonel())
+        row = ds->currentIndex();
+    return ds->textAt(row, ds->fieldIndex(column));
+}
+
+QStringList DataModule::columns(const QString& dataset) const
+{
+    QStringList out;
+    if (const Dataset* ds = datasetForReport(dataset)) {
+        for (const ColumnDef& c : ds->table().columns)
+            out << QLatin1String(c.name);
+    }
+    return out;
+}
+
+void DataModule::personDataChanged()
+{
+    emit photoChanged(xPersonel()->asString(QStringLiteral("resim")));
+}
+
+QString localPath(const QString& storedPath)
+{
+    QString p = storedPath;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
+} // namespace sorelta::data
