@@ -48,6 +48,11 @@ struct StateCase {
     QString current;
 };
 
+void PrintTo(const StateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 void applyOp(Dataset& ds, const std::string& op)
 {
     if (op == "insert") ds.insert();
