@@ -1,0 +1,112 @@
+#include "editors/messages.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QQueue>
+
+namespace sorelta::editors {
+
+namespace {
+
+QQueue<bool>& answers()
+{
+    static QQueue<bool> q;
+    return q;
+}
+
+QQueue<QString>& fileNames()
+{
+    static QQueue<QString> q;
+    return q;
+}
+
+QList<Messages::Shown>& shown()
+{
+    static QList<Messages::Shown> l;
+    return l;
+}
+
+bool& silent()
+{
+    static bool s = false;
+    return s;
+}
+
+} // namespace
+
+QString Messages::applicationTitle()
+{
+    const QString file = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const int dot = file.indexOf(QLatin1Char('.'));
+    return dot < 0 ? file : file.left(dot);
+}
+
+bool Messages::confirm(QWidget* parent, const QString& text, QMessageBox::Icon icon)
+{
+    const QString title = QStringLiteral("Dikkat");
+    shown().append({title, text});
+    if (!answers().isEmpty())
+        return answers().dequeue();
+    if (silent())
+        return false;
+    QMessageBox box(icon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void Messages::inform(QWidget* parent, const QString& title, const QString& text, QMessageBox::Icon icon)
+{
+    shown().append({title, text});
+    if (silent())
+        return;
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void Messages::error(QWidget* parent, const QString& text)
+{
+    inform(parent, applicationTitle(), text, QMessageBox::Critical);
+}
+
+QString Messages::openPicture(QWidget* parent)
+{
+    if (!fileNames().isEmpty())
+        return fileNames().dequeue();
+    if (silent())
+        return {};
+    QStringList patterns;
+    for (const QByteArray& f : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(f);
+    const QString filter = QStringLiteral("Resimler (%1);;Tüm dosyalar (*)").arg(patterns.join(QLatin1Char(' ')));
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+}
+
+void Messages::setNextAnswer(bool yes)
+{
+    answers().enqueue(yes);
+}
+
+void Messages::setNextFileName(const QString& fileName)
+{
+    fileNames().enqueue(fileName);
+}
+
+const QList<Messages::Shown>& Messages::log()
+{
+    return shown();
+}
+
+void Messages::clearLog()
+{
+    shown().clear();
+    answers().clear();
+    fileNames().clear();
+}
+
+void Messages::setSilent(bool s)
+{
+    silent() = s;
+}
+
+} // namespace sorelta::editors

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace sorelta::editors {
+
+// The one place that shows message boxes and file dialogs. Tests queue the
+// next answers instead of clicking real dialogs: a queued answer is used
+// (and consumed) in place of showing the dialog.
+class Messages {
+public:
+    // "Dikkat" confirmation with Yes and No; true only on Yes.
+    // `icon` is the warning icon unless NoIcon is asked for.
+    static bool confirm(QWidget* parent, const QString& text,
+                        QMessageBox::Icon icon = QMessageBox::Warning);
+    // A box with only OK, titled `title`.
+    static void inform(QWidget* parent, const QString& title, const QString& text,
+                       QMessageBox::Icon icon = QMessageBox::Information);
+    // The standard error box with the error's own text.
+    static void error(QWidget* parent, const QString& text);
+    // The application's title: the executable's file name up to its first
+    // full stop.
+    static QString applicationTitle();
+
+    // Picture-open dialog; empty when cancelled.
+    static QString openPicture(QWidget* parent);
+
+    // --- test seams ---
+    static void setNextAnswer(bool yes);
+    static void setNextFileName(const QString& fileName); // "" = cancel
+    // Every box shown (title, text), newest last; cleared by clearLog().
+    struct Shown {
+        QString title;
+        QString text;
+    };
+    static const QList<Shown>& log();
+    static void clearLog();
+    // While set, boxes are logged but not shown (no modal loop in tests).
+    static void setSilent(bool silent);
+};
+
+} // namespace sorelta::editors
