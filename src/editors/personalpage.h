@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/datamodule.h"
+#include "editors/photobox.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QMenu;
+class QLabel;
+class QLineEdit;
+class QCheckBox;
+class QComboBox;
+class QAbstractButton;
+
+namespace sorelta::editors {
+
+// The personal details page: fills the page widget it is given (TabSheet1)
+// with the person's bound edits, the optional-fields panel P_Ek_Bilgi with
+// its switches, the photo panel and the save button. Enabled and visible
+// states are left to the main window's idle refresh.
+class PersonalPage : public QObject {
+    Q_OBJECT
+public:
+    PersonalPage(QWidget* page, data::DataModule* dm);
+
+    QWidget* page() const { return m_page; }
+    PhotoBox* photoBox() const { return m_image; }
+    QMenu* popupMenu() const { return m_popup; }
+    // The size the photo is decoded at for showing.
+    static QSize photoSize() { return {160, 160}; }
+
+public slots:
+    void Button_R_EkleClick();
+    void Button_R_SilClick();
+    // Loads the current person's photo into Image1, or clears it when the
+    // file is missing or not a picture; never shows a message.
+    void showPhoto(const QString& storedPath);
+
+private:
+    QLineEdit* addEdit(QWidget* parent, const char* name, const char* column, int x, int y, int w,
+                       const QString& label, bool labelAbove);
+    QComboBox* addCombo(QWidget* parent, const char* name, const char* column, int x, int y, int w,
+                        const QStringList& items);
+    QCheckBox* addSwitch(QWidget* parent, const char* name, int x, int y);
+
+    QWidget* m_page;
+    data::DataModule* m_dm;
+    PhotoBox* m_image = nullptr;
+    QMenu* m_popup = nullptr;
+    QString m_shownPath;
+};
+
+} // namespace sorelta::editors

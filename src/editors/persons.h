@@ -1,0 +1,53 @@
+#pragma once
+
+#include "data/datamodule.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace sorelta::editors {
+
+// "Cv " + (stored people + 1): the short name of a new person.
+QString newPersonName(int storedPeople);
+
+// Makes xPersonel delete every row of the twelve sections of the person it
+// is about to delete, inside the same transaction as the person's row.
+void installPersonDeleteHook(data::DataModule& dm);
+
+// Deletes the current person with all of its section rows, then its photo
+// file (only once the database has committed, and only a file inside img/).
+// An unsaved new person is simply dropped. On a database error nothing is
+// deleted and the error is thrown.
+void deletePerson(data::DataModule& dm);
+
+// The stored photo path for a person: img\ + key + "-" + name + extension.
+// Characters that no file system takes (\ / : * ? " < > | and control
+// characters) become "_", trailing dots and blanks go, Turkish letters
+// stay, and the name is shortened so the path fits in `resim` (100).
+QString photoStoredPath(const QString& keyText, const QString& name, const QString& dotExtension);
+
+// True when a stored path names a file inside the img folder of the
+// current directory; nothing outside it is ever deleted.
+bool isInsidePhotoFolder(const QString& storedPath);
+
+// Decodes a picture at (about) `box` size for showing; a null image when
+// the file is missing, empty or not a picture. Never shows a message.
+QImage loadPhoto(const QString& storedPath, const QSize& box);
+
+struct AddedPhoto {
+    QString storedPath;
+    QImage image; // decoded at the box's size
+};
+
+// Copies `sourceFile` into img\ as the current person's photo, checks that
+// it is a readable picture, writes the path into resim and stores the row.
+// Throws with the reason when the copy fails or the file is not a picture;
+// then resim is unchanged and no copy is left behind.
+AddedPhoto addPhoto(data::DataModule& dm, const QString& sourceFile, const QSize& box);
+
+// Deletes the current person's photo file (a missing one is fine), empties
+// resim and stores the row.
+void removePhoto(data::DataModule& dm);
+
+} // namespace sorelta::editors

@@ -1,0 +1,142 @@
+#include "data/datamodule.h"
+#include "data/schema.h"
+#include "editors/messages.h"
+#include "editors/personalpage.h"
+#include "editors/persons.h"
+#include "testdir.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace sorelta;
+using editors::Messages;
+
+namespace {
+
+struct Fixture {
+    TestDir dir;
+    std::unique_ptr<data::DataModule> dm;
+    QWidget window;
+    QWidget* tab = nullptr;
+    editors::PersonalPage* page = nullptr;
+
+    explicit Fixture(const char* sql = "")
+    {
+        Messages::clearLog();
+        Messages::setSilent(true);
+        data::createDatabaseFile(QStringLiteral("datacv.db"));
+        QDir().mkdir(QStringLiteral("img"));
+        if (*sql) {
+            data::Database db(QStringLiteral("datacv.db"));
+            db.exec(QString::fromUtf8(sql));
+        }
+        dm = std::make_unique<data::DataModule>();
+        dm->open();
+        tab = new QWidget(&window);
+        tab->setObjectName(QStringLiteral("TabSheet1"));
+        tab->resize(700, 500);
+        page = new editors::PersonalPage(tab, dm.get());
+    }
+    ~Fixture() { Messages::setSilent(false); }
+    template <typename T>
+    T* get(const char* name) const
+    {
+        T* w = tab->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+};
+
+} // namespace
+
+TEST(PersonalPage, FieldsAreBoundWithTheirColumnsWidths)
+{
+    Fixture f("INSERT INTO PERSONEL (SIRA, ad, posta_kodu, d_tarihi, cinsiyet) "
+              "VALUES ('Cv 1', 'ALİ VELİ', '35000', '01.01.1990', 'Kadın');");
+    const std::pair<const char*, int> edits[] = {
+        {"E_Sira", 20},     {"E_Isim", 50},    {"E_Telefon", 25}, {"E_Posta", 50},   {"E_IlIlce", 50},
+        {"E_PostaKodu", 5}, {"E_Adres", 255},  {"E_DogumT", 20},  {"E_DogumY", 20},  {"E_Medeni", 5},
+        {"E_Askerlik", 10}, {"E_Linkedln", 50}, {"E_Site", 50},
+    };
+    for (const auto& [name, width] : edits)
+        EXPECT_EQ(f.get<QLineEdit>(name)->maxLength(), width) << name;
+    EXPECT_EQ(f.get<QLineEdit>("E_Isim")->text(), QStringLiteral("ALİ VELİ"));
+    EXPECT_EQ(f.get<QLineEdit>("E_DogumT")->text(), QStringLiteral("01.01.1990"));
+    EXPECT_EQ(f.get<QComboBox>("DBComboBox1")->currentIndex(), 2);
+    EXPECT_EQ(f.get<QComboBox>("DBComboBox2")->count(), 11);
+    EXPECT_EQ(f.get<QComboBox>("DBComboBox2")->itemText(10), QStringLiteral("D1E"));
+    // labels end in one blank where the design has it
+    bool found = false;
+    for (QLabel* l : f.tab->findChildren<QLabel*>())
+        found = found || l->text() == QStringLiteral("Posta Kodu ");
+    EXPECT_TRUE(found);
+}
+
+TEST(PersonalPage, PhotoNeedsAName)
+{
+    Fixture f;
+    f.page->Button_R_EkleClick();
+    ASSERT_EQ(Messages::log().size(), 1);
+    EXPECT_EQ(Messages::log().first().title, QStringLiteral("Dikkat"));
+    EXPECT_EQ(Messages::log().first().text, QStringLiteral("Kişi adı girilmeden resim yüklenemez!"));
+    EXPECT_TRUE(f.dm->xPersonel()->isEmpty());
+}
+
+TEST(PersonalPage, PhotoFollowsTheCurrentPersonSilently)
+{
+    QImage red(20, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    Fixture f("INSERT INTO PERSONEL (SIRA, ad, resim) VALUES ('Cv 1', 'A', 'img\\1-A.png'), "
+              "('Cv 2', 'B', 'img\\2-B.png'), ('Cv 3', 'C', '');");
+    // the fixture's rows name files that exist only from here on
+    red.save(QStringLiteral("img/1-A.png"));
+    f.page->showPhoto(f.dm->xPersonel()->asString(QStringLiteral("resim")));
+    EXPECT_TRUE(f.page->photoBox()->hasPicture());
+    f.dm->xPersonel()->next(); // its file was deleted by hand
+    EXPECT_FALSE(f.page->photoBox()->hasPicture());
+    f.dm->xPersonel()->first();
+    EXPECT_TRUE(f.page->photoBox()->hasPicture());
+    f.dm->xPersonel()->last(); // no photo
+    EXPECT_FALSE(f.page->photoBox()->hasPicture());
+    EXPECT_TRUE(Messages::log().isEmpty());
+}
+
+TEST(PersonalPage, AddAndRemovePhotoThroughThePage)
+{
+    Fixture f("INSERT INTO PERSONEL (SIRA, ad) VALUES ('Cv 1', 'AYŞE');");
+    QImage blue(30, 40, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    blue.save(QStringLiteral("foto.png"));
+
+    Messages::setNextFileName(QString()); // cancelled: nothing happens
+    f.page->Button_R_EkleClick();
+    EXPECT_FALSE(f.page->photoBox()->hasPicture());
+
+    Messages::setNextFileName(QStringLiteral("foto.png"));
+    f.page->Button_R_EkleClick();
+    EXPECT_TRUE(f.page->photoBox()->hasPicture());
+    EXPECT_TRUE(Messages::log().isEmpty());
+    EXPECT_EQ(f.dm->xPersonel()->asString(QStringLiteral("resim")), QStringLiteral("img\\1-AYŞE.png"));
+    EXPECT_TRUE(QFile::exists(QStringLiteral("img/1-AYŞE.png")));
+
+    f.page->Button_R_SilClick();
+    EXPECT_FALSE(f.page->photoBox()->hasPicture());
+    EXPECT_FALSE(QFile::exists(QStringLiteral("img/1-AYŞE.png")));
+
+    // not a picture: the error box, and the box stays empty
+    QFile junk(QStringLiteral("junk.png"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+    junk.close();
+    Messages::setNextFileName(QStringLiteral("junk.png"));
+    f.page->Button_R_EkleClick();
+    ASSERT_EQ(Messages::log().size(), 1);
+    EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle());
+    EXPECT_FALSE(f.page->photoBox()->hasPicture());
+    EXPECT_EQ(f.dm->xPersonel()->asString(QStringLiteral("resim")), QString());
+}

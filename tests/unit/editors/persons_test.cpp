@@ -1,0 +1,235 @@
+#include "data/datamodule.h"
+#include "data/schema.h"
+#include "editors/persons.h"
+#include "testdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace sorelta;
+using data::Section;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+int count(data::Database& db, const QString& sql)
+{
+    data::Statement st = db.prepare(sql);
+    st.step();
+    return st.column(0).toInt();
+}
+
+struct Fixture {
+    TestDir dir;
+    std::unique_ptr<data::DataModule> dm;
+    explicit Fixture(int people, bool withRows = false)
+    {
+        data::createDatabaseFile(QStringLiteral("datacv.db"));
+        {
+            data::Database db(QStringLiteral("datacv.db"));
+            QDir().mkdir(QStringLiteral("img"));
+            for (int p = 1; p <= people; ++p) {
+                const QString photo = QStringLiteral("img\\%1-KİŞİ %1.png").arg(p);
+                QImage(4, 4, QImage::Format_RGB32).save(data::localPath(photo));
+                db.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA, ad, resim) VALUES ('Cv %1', 'KİŞİ %1', '%2')")
+                            .arg(p)
+                            .arg(photo));
+                if (!withRows)
+                    continue;
+                for (const data::TableDef& t : data::tables()) {
+                    if (!t.isSection)
+                        continue;
+                    for (int r = 0; r < 2; ++r)
+                        db.exec(QStringLiteral("INSERT INTO %1 (ID) VALUES (%2)").arg(QLatin1String(t.name)).arg(p));
+                }
+            }
+        }
+        dm = std::make_unique<data::DataModule>();
+        dm->open();
+        editors::installPersonDeleteHook(*dm);
+    }
+};
+
+} // namespace
+
+TEST(Persons, NewPersonIsNamedAfterTheStoredCount)
+{
+    Fixture f(2);
+    EXPECT_EQ(editors::newPersonName(f.dm->xPersonel()->recordCount()), QStringLiteral("Cv 3"));
+    f.dm->xPersonel()->insert(); // the new row itself is not counted
+    EXPECT_EQ(editors::newPersonName(f.dm->xPersonel()->recordCount()), QStringLiteral("Cv 3"));
+    f.dm->xPersonel()->setValue(QStringLiteral("SIRA"), QStringLiteral("Cv 3"));
+    f.dm->xPersonel()->post();
+    f.dm->xPersonel()->first();
+    editors::deletePerson(*f.dm);
+    // two stored again: the next one is Cv 3 once more, a name in use
+    EXPECT_EQ(editors::newPersonName(f.dm->xPersonel()->recordCount()), QStringLiteral("Cv 3"));
+    EXPECT_EQ(editors::newPersonName(0), QStringLiteral("Cv 1"));
+}
+
+TEST(Persons, DeletingOnePersonRemovesExactlyItsRowsAndPhoto)
+{
+    Fixture f(3, true);
+    data::Database& db = *f.dm->database();
+    f.dm->xPersonel()->next(); // person 2
+    editors::deletePerson(*f.dm);
+
+    for (const data::TableDef& t : data::tables()) {
+        if (!t.isSection)
+            continue;
+        SCOPED_TRACE(t.name);
+        const QString table = QLatin1String(t.name);
+        EXPECT_EQ(count(db, QStringLiteral("SELECT count(*) FROM %1 WHERE ID = 2").arg(table)), 0);
+        EXPECT_EQ(count(db, QStringLiteral("SELECT count(*) FROM %1 WHERE ID = 1").arg(table)), 2);
+        EXPECT_EQ(count(db, QStringLiteral("SELECT count(*) FROM %1 WHERE ID = 3").arg(table)), 2);
+    }
+    EXPECT_EQ(count(db, QStringLiteral("SELECT count(*) FROM PERSONEL")), 2);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("img/2-KİŞİ 2.png")));
+    EXPECT_TRUE(QFile::exists(QStringLiteral("img/1-KİŞİ 1.png")));
+    EXPECT_TRUE(QFile::exists(QStringLiteral("img/3-KİŞİ 3.png")));
+    // the next person is current and its rows are shown
+    EXPECT_EQ(f.dm->xPersonel()->asInteger(QStringLiteral("SabitID")), 3);
+    EXPECT_EQ(f.dm->dataset(Section::Ozel)->recordCount(), 2);
+}
+
+TEST(Persons, AFailedDeleteKeepsThePersonItsRowsAndItsPhoto)
+{
+    Fixture f(2, true);
+    data::Database& db = *f.dm->database();
+    db.exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON PERSONEL BEGIN SELECT RAISE(ABORT, 'disk I/O'); END"));
+    EXPECT_THROW(editors::deletePerson(*f.dm), data::DatabaseError);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT count(*) FROM egitim WHERE ID = 1")), 2);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT count(*) FROM t_ozel WHERE ID = 1")), 2);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT count(*) FROM PERSONEL")), 2);
+    EXPECT_TRUE(QFile::exists(QStringLiteral("img/1-KİŞİ 1.png")));
+    // the lists show what the database still holds
+    EXPECT_EQ(f.dm->dataset(Section::Egitim)->recordCount(), 2);
+    EXPECT_EQ(f.dm->xPersonel()->recordCount(), 2);
+}
+
+TEST(Persons, DeletingAnUnsavedPersonOnlyDropsIt)
+{
+    Fixture f(1);
+    f.dm->xPersonel()->insert();
+    editors::deletePerson(*f.dm);
+    EXPECT_EQ(f.dm->xPersonel()->recordCount(), 1);
+    EXPECT_TRUE(QFile::exists(QStringLiteral("img/1-KİŞİ 1.png")));
+}
+
+TEST(Persons, PhotoPathIsAFileNameInsideImg)
+{
+    struct Case {
+        QString key, name, ext, expected;
+    };
+    const QString longName(200, QChar(0x015E)); // Ş
+    const Case cases[] = {
+        {"12", "AYŞE KAYA", ".JPG", "img\\12-AYŞE KAYA.JPG"},
+        {"", "ALİ", ".png", "img\\-ALİ.png"}, // not stored yet: no key
+        {"3", "../../etc/passwd", ".png", "img\\3-.._.._etc_passwd.png"},
+        {"4", "A:B*C?D\"E<F>G|H\\I", ".jpg", "img\\4-A_B_C_D_E_F_G_H_I.jpg"},
+        {"5", "NOKTA. ", ".png", "img\\5-NOKTA.png"},
+        {"6", "SEKME\tYENİ\nSATIR", ".gif", "img\\6-SEKME_YENİ_SATIR.gif"},
+        {"7", "ADSIZ", "", "img\\7-ADSIZ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(editors::photoStoredPath(c.key, c.name, c.ext), c.expected);
+    }
+    const QString fitted = editors::photoStoredPath(QStringLiteral("123"), longName, QStringLiteral(".jpeg"));
+    EXPECT_EQ(fitted.size(), 100);
+    EXPECT_TRUE(fitted.endsWith(QString::fromUtf8("ŞŞ.jpeg")));
+    EXPECT_TRUE(fitted.startsWith(QString::fromUtf8("img\\123-Ş")));
+}
+
+TEST(Persons, OnlyFilesInsideImgAreEverDeleted)
+{
+    TestDir dir;
+    const std::pair<const char*, bool> cases[] = {
+        {"img\\1-ALİ.png", true},   {"img/1-ALİ.png", true},     {"img\\..\\datacv.db", false},
+        {"..\\img\\x.png", false},  {"/etc/passwd", false},      {"datacv.db", false},
+        {"img", false},             {"img\\sub\\x.png", true},
+    };
+    for (const auto& [path, inside] : cases)
+        EXPECT_EQ(editors::isInsidePhotoFolder(QString::fromUtf8(path)), inside) << path;
+
+    // a stored path pointing outside img is not deleted with the person
+    writeFile(QStringLiteral("keep.txt"), "data");
+    data::createDatabaseFile(QStringLiteral("datacv.db"));
+    {
+        data::Database db(QStringLiteral("datacv.db"));
+        db.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA, resim) VALUES ('Cv 1', 'img\\..\\keep.txt')"));
+    }
+    data::DataModule dm;
+    dm.open();
+    editors::installPersonDeleteHook(dm);
+    editors::deletePerson(dm);
+    EXPECT_EQ(dm.xPersonel()->recordCount(), 0);
+    EXPECT_TRUE(QFile::exists(QStringLiteral("keep.txt")));
+}
+
+TEST(Persons, AddPhotoCopiesTheFileUnchangedAndStoresThePath)
+{
+    Fixture f(0);
+    f.dm->xPersonel()->insert();
+    f.dm->xPersonel()->setValue(QStringLiteral("ad"), QStringLiteral("AYŞE KAYA"));
+    f.dm->xPersonel()->post();
+    QImage(300, 200, QImage::Format_RGB32).save(QStringLiteral("secilen.JPG"), "JPG");
+    const QByteArray original = readFile(QStringLiteral("secilen.JPG"));
+
+    const editors::AddedPhoto added = editors::addPhoto(*f.dm, QStringLiteral("secilen.JPG"), {160, 160});
+    EXPECT_EQ(added.storedPath, QStringLiteral("img\\1-AYŞE KAYA.JPG"));
+    EXPECT_FALSE(added.image.isNull());
+    EXPECT_EQ(readFile(QStringLiteral("img/1-AYŞE KAYA.JPG")), original);
+    EXPECT_EQ(f.dm->xPersonel()->state(), data::DatasetState::Browse);
+    f.dm->xPersonel()->refresh();
+    EXPECT_EQ(f.dm->xPersonel()->asString(QStringLiteral("resim")), added.storedPath);
+    EXPECT_EQ(QDir(QStringLiteral("img")).entryList(QDir::Files).size(), 1);
+
+    // the same target again replaces the file
+    QImage(50, 50, QImage::Format_RGB32).save(QStringLiteral("ikinci.JPG"), "JPG");
+    editors::addPhoto(*f.dm, QStringLiteral("ikinci.JPG"), {160, 160});
+    EXPECT_EQ(readFile(QStringLiteral("img/1-AYŞE KAYA.JPG")), readFile(QStringLiteral("ikinci.JPG")));
+
+    editors::removePhoto(*f.dm);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("img/1-AYŞE KAYA.JPG")));
+    EXPECT_EQ(f.dm->xPersonel()->asString(QStringLiteral("resim")), QString());
+    EXPECT_EQ(f.dm->xPersonel()->state(), data::DatasetState::Browse);
+}
+
+TEST(Persons, AFileThatIsNotAPictureChangesNothing)
+{
+    Fixture f(1);
+    const QString before = f.dm->xPersonel()->asString(QStringLiteral("resim"));
+    const QStringList imgBefore = QDir(QStringLiteral("img")).entryList(QDir::Files);
+    writeFile(QStringLiteral("bozuk.png"), QByteArray("\x89PNG\r\n\x1a\n garbage", 18));
+    writeFile(QStringLiteral("bos.jpg"), QByteArray());
+    for (const char* file : {"bozuk.png", "bos.jpg", "yok.png"}) {
+        SCOPED_TRACE(file);
+        EXPECT_THROW(editors::addPhoto(*f.dm, QString::fromLatin1(file), {160, 160}), data::DatabaseError);
+        EXPECT_EQ(f.dm->xPersonel()->asString(QStringLiteral("resim")), before);
+        EXPECT_EQ(QDir(QStringLiteral("img")).entryList(QDir::Files), imgBefore);
+    }
+}
+
+TEST(Persons, RemovePhotoWhoseFileIsAlreadyGoneStillClearsTheColumn)
+{
+    Fixture f(1);
+    QFile::remove(QStringLiteral("img/1-KİŞİ 1.png"));
+    editors::removePhoto(*f.dm);
+    f.dm->xPersonel()->refresh();
+    EXPECT_EQ(f.dm->xPersonel()->asString(QStringLiteral("resim")), QString());
+}
