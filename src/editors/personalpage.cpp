@@ -1,5 +1,6 @@
 #include "editors/personalpage.h"
 
+#include "editors/capitalize.h"
 #include "editors/databinding.h"
 #include "editors/messages.h"
 #include "editors/persons.h"
@@ -170,6 +171,12 @@ PersonalPage::PersonalPage(QWidget* page, data::DataModule* dm)
     more->setObjectName(QStringLiteral("Chk_Ek_Bilgi"));
     more->adjustSize();
     more->move(85, 222);
+
+    // typed text is capitalised in these; addresses, dates and codes keep
+    // every key as typed
+    for (QWidget* w : std::initializer_list<QWidget*>{sira, isim, telefon, ilIlce, adres, dogumY, medeni, askerlik,
+                                                       cinsiyet, ehliyet})
+        CapitalizeFilter::install(w);
 
     // keyboard order of the page
     QList<QWidget*> order = {isim, telefon, ilIlce, postaKodu, adres, dogumT, dogumY, askerlik, medeni,

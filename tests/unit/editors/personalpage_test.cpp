@@ -140,3 +140,48 @@ TEST(PersonalPage, AddAndRemovePhotoThroughThePage)
     EXPECT_FALSE(f.page->photoBox()->hasPicture());
     EXPECT_EQ(f.dm->xPersonel()->asString(QStringLiteral("resim")), QString());
 }
+
+namespace {
+
+// Types text key by key, Turkish letters included.
+void typeInto(QWidget* w, const QString& text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+} // namespace
+
+TEST(PersonalPage, TypedTextIsCapitalisedOnlyWhereTheFilterIs)
+{
+    Fixture f("INSERT INTO PERSONEL (SIRA) VALUES ('Cv 1');");
+    struct Case {
+        const char* control;
+        QString typed;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"E_Isim", "ali veli", "Ali Veli"},
+        {"E_IlIlce", "istanbul", "İstanbul"},
+        {"E_Adres", "ışık", "Işık"},
+        {"E_DogumY", "çağrı.şule", "Çağrı.Şule"},
+        {"E_Medeni", "aLİ", "ALİ"},
+        {"E_Telefon", "0532 ab", "0532 Ab"},
+        {"E_Posta", "ali@veli.com", "ali@veli.com"},
+        {"E_PostaKodu", "abc", "abc"},
+        {"E_DogumT", "ocak 1990", "ocak 1990"},
+        {"E_Linkedln", "in/ali", "in/ali"},
+        {"E_Site", "www.ali.com", "www.ali.com"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        auto* edit = f.get<QLineEdit>(c.control);
+        typeInto(edit, c.typed);
+        EXPECT_EQ(edit->text(), c.shown);
+    }
+    auto* gender = f.get<QComboBox>("DBComboBox1");
+    gender->lineEdit()->clear();
+    typeInto(gender->lineEdit(), QStringLiteral("kadın"));
+    EXPECT_EQ(gender->currentText(), QStringLiteral("Kadın"));
+    EXPECT_EQ(f.dm->xPersonel()->asString(QStringLiteral("cinsiyet")), QStringLiteral("Kadın"));
+}
