@@ -1,6 +1,7 @@
 #include "editors/messages.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
@@ -26,6 +27,18 @@ QList<Messages::Shown>& shown()
 {
     static QList<Messages::Shown> l;
     return l;
+}
+
+QQueue<std::optional<QColor>>& colors()
+{
+    static QQueue<std::optional<QColor>> q;
+    return q;
+}
+
+QColor& pickerStart()
+{
+    static QColor c;
+    return c;
 }
 
 bool& silent()
@@ -82,6 +95,29 @@ QString Messages::openPicture(QWidget* parent)
     return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
 }
 
+std::optional<QColor> Messages::pickColor(QWidget* parent, const QColor& initial)
+{
+    pickerStart() = initial;
+    if (!colors().isEmpty())
+        return colors().dequeue();
+    if (silent())
+        return std::nullopt;
+    const QColor c = QColorDialog::getColor(initial, parent);
+    if (!c.isValid())
+        return std::nullopt;
+    return c;
+}
+
+void Messages::setNextColor(std::optional<QColor> color)
+{
+    colors().enqueue(color);
+}
+
+QColor Messages::lastPickerStart()
+{
+    return pickerStart();
+}
+
 void Messages::setNextAnswer(bool yes)
 {
     answers().enqueue(yes);
@@ -102,6 +138,7 @@ void Messages::clearLog()
     shown().clear();
     answers().clear();
     fileNames().clear();
+    colors().clear();
 }
 
 void Messages::setSilent(bool s)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QMessageBox>
 #include <QString>
 #include <functional>
@@ -29,10 +30,15 @@ public:
 
     // Picture-open dialog; empty when cancelled.
     static QString openPicture(QWidget* parent);
+    // The colour picker opened on `initial`; nothing when cancelled.
+    static std::optional<QColor> pickColor(QWidget* parent, const QColor& initial);
 
     // --- test seams ---
     static void setNextAnswer(bool yes);
     static void setNextFileName(const QString& fileName); // "" = cancel
+    static void setNextColor(std::optional<QColor> color); // nothing = cancel
+    // The colour the picker was last opened on.
+    static QColor lastPickerStart();
     // Every box shown (title, text), newest last; cleared by clearLog().
     struct Shown {
         QString title;
