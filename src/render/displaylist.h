@@ -1,0 +1,76 @@
+#pragma once
+
+#include "render/model.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QLineF>
+#include <QRectF>
+#include <QString>
+#include <QTextDocument>
+#include <QVector>
+#include <memory>
+
+namespace sorelta::render {
+
+// What a laid-out CV consists of: sheets of drawing items in template
+// pixels (96 per inch) from the paper's top-left corner. Writers draw
+// exactly this and decide nothing of their own.
+
+struct TextRun {
+    QString text;
+    bool bold = false;
+    QPointF baseline;   // start of the run's baseline, from the item's top-left
+};
+
+enum class ItemKind { Memo, RichText, Picture, Line };
+
+struct DisplayItem {
+    QString name;       // the template object it comes from
+    ItemKind kind = ItemKind::Memo;
+    QRectF rect;        // the object's box on the sheet
+    QRectF clip;        // everything the item draws is cut to this
+
+    // Memo: the box's fill and frame, then its text.
+    QColor fill;        // invalid: none
+    Frame frame;
+    QString fontFamily;
+    double fontPointSize = 0.0;
+    bool fontBold = false;
+    QColor textColor;
+    QVector<TextRun> runs;
+    QString text;       // the printed text, lines separated by '\n'
+
+    // Rich text: the document, laid out, drawn from `documentOrigin`
+    // (relative to the item's top-left).
+    std::shared_ptr<const QTextDocument> document;
+    QPointF documentOrigin;
+
+    // Picture: the file and where its image goes (may reach beyond the box;
+    // the clip cuts it).
+    QString imagePath;
+    QRectF imageRect;
+
+    // Line.
+    QLineF line;
+    QColor lineColor;
+    double lineWidth = 1.0;
+};
+
+struct Sheet {
+    QVector<DisplayItem> items; // drawing order: later lies on top
+};
+
+struct DisplayList {
+    QSizeF paperSize;           // px
+    QVector<Sheet> sheets;
+};
+
+// The display list as JSON: {"sheets":[{"items":[{"name","kind","x_mm",
+// "y_mm","w_mm","h_mm","text","bold","font_pt","color","fill","image"}]}]}.
+QByteArray displayListToJson(const DisplayList& list);
+
+// "#RRGGBB"
+QString colorName(const QColor& c);
+
+} // namespace sorelta::render

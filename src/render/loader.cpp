@@ -1,0 +1,423 @@
+#include "render/loader.h"
+
+#include "render/length.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+static void initTemplateResources()
+{
+    Q_INIT_RESOURCE(templates);
+}
+
+namespace sorelta::render {
+
+namespace {
+
+[[noreturn]] void fail(const QString& where, const QString& what)
+{
+    throw TemplateError((where + QStringLiteral(": ") + what).toStdString());
+}
+
+class Reader {
+public:
+    std::unique_ptr<Template> read(const QJsonObject& root);
+
+private:
+    void checkKeys(const QJsonObject& o, const QString& where, std::initializer_list<const char*> allowed);
+    double length(const QJsonValue& v, const QString& where);
+    QColor color(const QJsonValue& v, const QString& where);
+    bool boolean(const QJsonObject& o, const char* key, bool def, const QString& where);
+    QString string(const QJsonObject& o, const char* key, const QString& where, bool required);
+    void readPage(Page& page, const QJsonObject& o);
+    Band* readBand(Page& page, const QJsonObject& o, const QString& where, BandKind expected);
+    ReportObject readObject(const QJsonObject& o, const QString& where);
+    void claimName(const QString& name, const QString& where);
+
+    QSet<QString> m_names; // lower case
+    QStringList m_subreportPages;
+    QStringList m_datasets;
+};
+
+void Reader::checkKeys(const QJsonObject& o, const QString& where, std::initializer_list<const char*> allowed)
+{
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        bool known = false;
+        for (const char* k : allowed)
+            if (it.key() == QLatin1String(k))
+                known = true;
+        if (!known)
+            fail(where, QStringLiteral("unknown key \"%1\"").arg(it.key()));
+    }
+}
+
+double Reader::length(const QJsonValue& v, const QString& where)
+{
+    if (v.isDouble())
+        return v.toDouble();
+    const auto l = Length::parse(v.toString());
+    if (!v.isString() || !l)
+        fail(where, QStringLiteral("not a length"));
+    return l->toPx();
+}
+
+QColor Reader::color(const QJsonValue& v, const QString& where)
+{
+    const QColor c = templateColor(v.toString());
+    if (!c.isValid())
+        fail(where, QStringLiteral("unknown colour \"%1\"").arg(v.toString()));
+    return c;
+}
+
+bool Reader::boolean(const QJsonObject& o, const char* key, bool def, const QString& where)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isUndefined())
+        return def;
+    if (!v.isBool())
+        fail(where + u'.' + QLatin1String(key), QStringLiteral("not true or false"));
+    return v.toBool();
+}
+
+QString Reader::string(const QJsonObject& o, const char* key, const QString& where, bool required)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isUndefined() && !required)
+        return {};
+    if (!v.isString() || (required && v.toString().isEmpty()))
+        fail(where + u'.' + QLatin1String(key), QStringLiteral("text expected"));
+    return v.toString();
+}
+
+void Reader::claimName(const QString& name, const QString& where)
+{
+    const QString key = name.toLower();
+    if (m_names.contains(key))
+        fail(where, QStringLiteral("the name \"%1\" is used twice").arg(name));
+    m_names.insert(key);
+}
+
+std::unique_ptr<Template> Reader::read(const QJsonObject& root)
+{
+    const QString where = QStringLiteral("template");
+    checkKeys(root, where, {"format", "name", "paper", "datasets", "pages"});
+    if (root.value(QLatin1String("format")).toString() != QLatin1String("sorelta-template 1"))
+        fail(where, QStringLiteral("not a template of format \"sorelta-template 1\""));
+
+    auto t = std::make_unique<Template>();
+    t->name = string(root, "name", where, true);
+
+    const QJsonObject paper = root.value(QLatin1String("paper")).toObject();
+    checkKeys(paper, where + QStringLiteral(".paper"), {"width", "height", "margin"});
+    t->paperSize = QSizeF(length(paper.value(QLatin1String("width")), where + QStringLiteral(".paper.width")),
+                          length(paper.value(QLatin1String("height")), where + QStringLiteral(".paper.height")));
+    const double m = length(paper.value(QLatin1String("margin")), where + QStringLiteral(".paper.margin"));
+    t->margins = QMarginsF(m, m, m, m);
+    if (t->paperSize.width() <= 2 * m || t->paperSize.height() <= 2 * m)
+        fail(where + QStringLiteral(".paper"), QStringLiteral("no room inside the margins"));
+
+    for (const QJsonValue& d : root.value(QLatin1String("datasets")).toArray())
+        t->datasets << d.toString();
+    m_datasets = t->datasets;
+
+    const QJsonArray pages = root.value(QLatin1String("pages")).toArray();
+    if (pages.isEmpty())
+        fail(where, QStringLiteral("no pages"));
+    for (const QJsonValue& pv : pages) {
+        auto page = std::make_unique<Page>();
+        readPage(*page, pv.toObject());
+        t->pages.push_back(std::move(page));
+    }
+    if (!t->mainPage())
+        fail(where, QStringLiteral("no page to print"));
+    for (const QString& p : m_subreportPages)
+        if (!t->page(p) || t->page(p)->isDataPage || t->page(p) == t->mainPage())
+            fail(where, QStringLiteral("a subreport names the page \"%1\", which is not a column page").arg(p));
+    return t;
+}
+
+void Reader::readPage(Page& page, const QJsonObject& o)
+{
+    page.name = string(o, "name", QStringLiteral("page"), true);
+    const QString where = QStringLiteral("page ") + page.name;
+    checkKeys(o, where, {"name", "data", "objects", "bands"});
+    page.isDataPage = boolean(o, "data", false, where);
+    for (const QJsonValue& v : o.value(QLatin1String("objects")).toArray())
+        page.objects.push_back(readObject(v.toObject(), where));
+    for (const QJsonValue& v : o.value(QLatin1String("bands")).toArray()) {
+        const QJsonObject bo = v.toObject();
+        const QString kind = bo.value(QLatin1String("band")).toString();
+        Band* b = readBand(page, bo, where, kind == u"master" ? BandKind::Master : BandKind::Detail);
+        page.flow.push_back(b);
+    }
+}
+
+Band* Reader::readBand(Page& page, const QJsonObject& o, const QString& parent, BandKind expected)
+{
+    const QString name = string(o, "name", parent + QStringLiteral(" band"), true);
+    const QString where = parent + QStringLiteral(" > ") + name;
+    checkKeys(o, where, {"band", "name", "dataset", "height", "top", "stretched", "visible", "columns",
+                         "columnWidth", "columnGap", "objects", "header", "footer", "sections"});
+    claimName(name, where);
+
+    auto band = std::make_unique<Band>();
+    Band* b = band.get();
+    page.bands.push_back(std::move(band));
+    b->name = name;
+
+    const QString kind = o.value(QLatin1String("band")).toString();
+    if (kind == u"master")
+        b->kind = BandKind::Master;
+    else if (kind == u"detail")
+        b->kind = BandKind::Detail;
+    else if (kind == u"header")
+        b->kind = BandKind::Header;
+    else if (kind == u"footer")
+        b->kind = BandKind::Footer;
+    else
+        fail(where, QStringLiteral("unknown band kind \"%1\"").arg(kind));
+    if (b->kind != expected)
+        fail(where, QStringLiteral("a %1 band does not belong here").arg(kind));
+
+    const double top = o.contains(QLatin1String("top")) ? length(o.value(QLatin1String("top")), where + QStringLiteral(".top")) : 0.0;
+    b->rect = QRectF(0, top, 0, length(o.value(QLatin1String("height")), where + QStringLiteral(".height")));
+    if (b->rect.height() < 0)
+        fail(where, QStringLiteral("negative height"));
+    b->visible = boolean(o, "visible", true, where);
+    b->stretched = boolean(o, "stretched", false, where);
+
+    const bool isData = b->kind == BandKind::Master || b->kind == BandKind::Detail;
+    b->dataset = string(o, "dataset", where, isData);
+    if (isData && !m_datasets.contains(b->dataset, Qt::CaseInsensitive))
+        fail(where, QStringLiteral("the dataset \"%1\" is not one of the template's").arg(b->dataset));
+
+    b->columns = o.value(QLatin1String("columns")).toInt(1);
+    if (b->columns < 1 || b->columns > 8)
+        fail(where, QStringLiteral("columns must be 1 to 8"));
+    if (b->columns > 1) {
+        b->columnWidth = length(o.value(QLatin1String("columnWidth")), where + QStringLiteral(".columnWidth"));
+        b->columnGap = length(o.value(QLatin1String("columnGap")), where + QStringLiteral(".columnGap"));
+    }
+
+    for (const QJsonValue& v : o.value(QLatin1String("objects")).toArray())
+        b->objects.push_back(readObject(v.toObject(), where));
+
+    if (o.contains(QLatin1String("header"))) {
+        if (b->kind != BandKind::Detail)
+            fail(where, QStringLiteral("only a rows band has a header"));
+        b->header = readBand(page, o.value(QLatin1String("header")).toObject(), where, BandKind::Header);
+    }
+    if (o.contains(QLatin1String("footer"))) {
+        if (!isData)
+            fail(where, QStringLiteral("only a data band has a footer"));
+        b->footer = readBand(page, o.value(QLatin1String("footer")).toObject(), where, BandKind::Footer);
+    }
+    if (o.contains(QLatin1String("sections"))) {
+        if (b->kind != BandKind::Master)
+            fail(where, QStringLiteral("only a master band has sections"));
+        for (const QJsonValue& v : o.value(QLatin1String("sections")).toArray())
+            b->sections.push_back(readBand(page, v.toObject(), where, BandKind::Detail));
+    }
+    return b;
+}
+
+ReportObject Reader::readObject(const QJsonObject& o, const QString& parent)
+{
+    ReportObject obj;
+    obj.name = string(o, "name", parent + QStringLiteral(" object"), true);
+    const QString where = parent + QStringLiteral(" > ") + obj.name;
+    claimName(obj.name, where);
+
+    const QString kind = o.value(QLatin1String("kind")).toString();
+    if (kind == u"memo")
+        obj.kind = ObjectKind::Memo;
+    else if (kind == u"rich")
+        obj.kind = ObjectKind::RichText;
+    else if (kind == u"picture")
+        obj.kind = ObjectKind::Picture;
+    else if (kind == u"line")
+        obj.kind = ObjectKind::Line;
+    else if (kind == u"subreport")
+        obj.kind = ObjectKind::Subreport;
+    else
+        fail(where, QStringLiteral("unknown object kind \"%1\"").arg(kind));
+
+    switch (obj.kind) {
+    case ObjectKind::Memo:
+        checkKeys(o, where, {"kind", "name", "rect", "visible", "text", "font", "fill", "frame", "hAlign",
+                             "wordWrap", "stretch", "autoWidth", "htmlTags", "align", "gapX", "gapY", "lineSpacing"});
+        break;
+    case ObjectKind::RichText:
+        checkKeys(o, where, {"kind", "name", "rect", "visible", "text", "font", "stretch", "gapX", "gapY"});
+        break;
+    case ObjectKind::Picture:
+        checkKeys(o, where, {"kind", "name", "rect", "visible", "fileLink", "stretched", "keepAspectRatio"});
+        break;
+    case ObjectKind::Line:
+        checkKeys(o, where, {"kind", "name", "rect", "visible", "color", "width"});
+        break;
+    case ObjectKind::Subreport:
+        checkKeys(o, where, {"kind", "name", "rect", "visible", "page"});
+        break;
+    }
+
+    const QJsonArray r = o.value(QLatin1String("rect")).toArray();
+    if (r.size() != 4)
+        fail(where, QStringLiteral("rect needs left, top, width and height"));
+    obj.rect = QRectF(length(r[0], where + QStringLiteral(".rect")), length(r[1], where + QStringLiteral(".rect")),
+                      length(r[2], where + QStringLiteral(".rect")), length(r[3], where + QStringLiteral(".rect")));
+    if (obj.rect.width() < 0 || obj.rect.height() < 0)
+        fail(where, QStringLiteral("negative size"));
+    obj.visible = boolean(o, "visible", true, where);
+
+    const QJsonValue text = o.value(QLatin1String("text"));
+    if (text.isArray()) {
+        for (const QJsonValue& l : text.toArray())
+            obj.text << l.toString();
+    } else if (text.isString()) {
+        obj.text << text.toString();
+    } else if (!text.isUndefined()) {
+        fail(where + QStringLiteral(".text"), QStringLiteral("text or a list of lines expected"));
+    }
+
+    const QJsonValue font = o.value(QLatin1String("font"));
+    if (font.isObject()) {
+        const QJsonObject f = font.toObject();
+        checkKeys(f, where + QStringLiteral(".font"), {"family", "size", "bold", "color"});
+        if (f.contains(QLatin1String("family")))
+            obj.font.family = f.value(QLatin1String("family")).toString();
+        if (f.contains(QLatin1String("size")))
+            obj.font.pointSize = Length::px(length(f.value(QLatin1String("size")), where + QStringLiteral(".font.size"))).toPt();
+        if (obj.font.pointSize <= 0 || obj.font.pointSize > 200)
+            fail(where + QStringLiteral(".font.size"), QStringLiteral("out of range"));
+        obj.font.bold = boolean(f, "bold", false, where + QStringLiteral(".font"));
+        if (f.contains(QLatin1String("color")))
+            obj.font.color = color(f.value(QLatin1String("color")), where + QStringLiteral(".font.color"));
+    }
+    if (o.contains(QLatin1String("fill")))
+        obj.fill = color(o.value(QLatin1String("fill")), where + QStringLiteral(".fill"));
+    if (o.contains(QLatin1String("frame"))) {
+        const QJsonObject f = o.value(QLatin1String("frame")).toObject();
+        checkKeys(f, where + QStringLiteral(".frame"), {"lines", "color", "width"});
+        for (const QJsonValue& l : f.value(QLatin1String("lines")).toArray()) {
+            const QString s = l.toString();
+            if (s == u"left")
+                obj.frame.lines |= FrameLeft;
+            else if (s == u"top")
+                obj.frame.lines |= FrameTop;
+            else if (s == u"right")
+                obj.frame.lines |= FrameRight;
+            else if (s == u"bottom")
+                obj.frame.lines |= FrameBottom;
+            else
+                fail(where + QStringLiteral(".frame"), QStringLiteral("unknown frame line \"%1\"").arg(s));
+        }
+        if (f.contains(QLatin1String("color")))
+            obj.frame.color = color(f.value(QLatin1String("color")), where + QStringLiteral(".frame.color"));
+        if (f.contains(QLatin1String("width")))
+            obj.frame.width = length(f.value(QLatin1String("width")), where + QStringLiteral(".frame.width"));
+    }
+    if (o.contains(QLatin1String("hAlign"))) {
+        const QString a = o.value(QLatin1String("hAlign")).toString();
+        if (a == u"right")
+            obj.hAlign = HAlign::Right;
+        else if (a != u"left")
+            fail(where + QStringLiteral(".hAlign"), QStringLiteral("left or right expected"));
+    }
+    obj.wordWrap = boolean(o, "wordWrap", true, where);
+    obj.stretch = boolean(o, "stretch", false, where);
+    obj.autoWidth = boolean(o, "autoWidth", false, where);
+    obj.htmlTags = boolean(o, "htmlTags", false, where);
+    if (o.contains(QLatin1String("align"))) {
+        if (o.value(QLatin1String("align")).toString() != u"client")
+            fail(where + QStringLiteral(".align"), QStringLiteral("only \"client\" is known"));
+        obj.alignClient = true;
+    }
+    if (o.contains(QLatin1String("gapX")))
+        obj.gapX = length(o.value(QLatin1String("gapX")), where + QStringLiteral(".gapX"));
+    if (o.contains(QLatin1String("gapY")))
+        obj.gapY = length(o.value(QLatin1String("gapY")), where + QStringLiteral(".gapY"));
+    if (o.contains(QLatin1String("lineSpacing")))
+        obj.lineSpacing = length(o.value(QLatin1String("lineSpacing")), where + QStringLiteral(".lineSpacing"));
+
+    obj.fileLink = string(o, "fileLink", where, false);
+    obj.pictureStretched = boolean(o, "stretched", true, where);
+    obj.keepAspectRatio = boolean(o, "keepAspectRatio", true, where);
+
+    if (obj.kind == ObjectKind::Line) {
+        if (o.contains(QLatin1String("color")))
+            obj.lineColor = color(o.value(QLatin1String("color")), where + QStringLiteral(".color"));
+        if (o.contains(QLatin1String("width")))
+            obj.lineWidth = length(o.value(QLatin1String("width")), where + QStringLiteral(".width"));
+    }
+    if (obj.kind == ObjectKind::Subreport) {
+        obj.page = string(o, "page", where, true);
+        m_subreportPages << obj.page;
+    }
+    return obj;
+}
+
+} // namespace
+
+QColor templateColor(const QString& name)
+{
+    if (name == u"black")
+        return QColor(0, 0, 0);
+    if (name == u"white")
+        return QColor(255, 255, 255);
+    if (name == u"grey")
+        return QColor(0x80, 0x80, 0x80);
+    // The desktop's window background; it must equal the white of the sheet.
+    if (name == u"window")
+        return QColor(255, 255, 255);
+    // The desktop's menu highlight, with the usual value of Windows.
+    if (name == u"menuHighlight")
+        return QColor(0x33, 0x99, 0xFF);
+    if (name.size() == 7 && name.startsWith(u'#')) {
+        QColor c = QColor::fromString(name);
+        return c;
+    }
+    return {};
+}
+
+std::unique_ptr<Template> loadTemplate(const QByteArray& json)
+{
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
+    if (err.error != QJsonParseError::NoError)
+        throw TemplateError(QStringLiteral("template: %1 at offset %2").arg(err.errorString()).arg(err.offset).toStdString());
+    if (!doc.isObject())
+        throw TemplateError("template: not a JSON object");
+    return Reader().read(doc.object());
+}
+
+std::unique_ptr<Template> loadTemplateFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw TemplateError(QStringLiteral("%1: %2").arg(path, f.errorString()).toStdString());
+    return loadTemplate(f.readAll());
+}
+
+static QString builtinPath(int number)
+{
+    return QStringLiteral(":/sorelta/templates/template%1.json").arg(number);
+}
+
+bool hasBuiltinTemplate(int number)
+{
+    initTemplateResources();
+    return QFile::exists(builtinPath(number));
+}
+
+std::unique_ptr<Template> loadBuiltinTemplate(int number)
+{
+    if (!hasBuiltinTemplate(number))
+        throw TemplateError(QStringLiteral("template %1 is not available").arg(number).toStdString());
+    return loadTemplateFile(builtinPath(number));
+}
+
+} // namespace sorelta::render

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "render/model.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+namespace sorelta::render {
+
+// A template file that cannot be read; the message names the place.
+class TemplateError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads a template in the format described in templates/README.md.
+// Throws TemplateError on a malformed file, an unknown key or value, a
+// duplicate name or a subreport naming a page that does not exist.
+std::unique_ptr<Template> loadTemplate(const QByteArray& json);
+std::unique_ptr<Template> loadTemplateFile(const QString& path);
+
+// One of the templates delivered with the program (1 to 4), from the
+// resources; throws TemplateError when that template is not there.
+std::unique_ptr<Template> loadBuiltinTemplate(int number);
+bool hasBuiltinTemplate(int number);
+
+// The colour of a colour name of the template format: "black", "white",
+// "grey", "window", "menuHighlight" or "#RRGGBB"; invalid when unknown.
+QColor templateColor(const QString& name);
+
+} // namespace sorelta::render

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "data/reportdata.h"
+#include "render/model.h"
+
+#include <QColor>
+#include <QString>
+#include <array>
+#include <stdexcept>
+
+namespace sorelta::render {
+
+// The CV sections in page order (as the section buttons stand).
+enum CvSection {
+    SecKisisel, SecProfil, SecEgitim, SecDeneyim, SecYetenek, SecDil, SecKurs,
+    SecRef, SecYayin, SecIlgi, SecSertifika, SecSosyal, SecOzel, SecCount
+};
+
+// The user's choices a CV is prepared with: what the main window's
+// controls hold when "HAZIRLA" is pressed. Defaults are the controls'
+// design state.
+struct CvOptions {
+    // Section titles, by CvSection (the captions of the section buttons).
+    std::array<QString, SecCount> titles = defaultTitles();
+    // "Göster" of each section from education on (by CvSection; the
+    // personal and profile entries are not used).
+    std::array<bool, SecCount> shown = allShown();
+    bool referencesOnRequest = false;   // Chk_RefTalep
+    // CheckBox1..CheckBox8: birth date, birth place, marital status,
+    // driving licence, gender, military service, LinkedIn, web site.
+    std::array<bool, 8> personalFields{};
+    bool militaryFieldShown = true;     // CheckBox6 is visible
+    QColor sideColor = QColor(0, 128, 128);
+    QColor sideTextColor = QColor(255, 255, 255);
+    QColor topColor = QColor(0x33, 0x99, 0xFF);   // the menu highlight
+    QColor topTextColor = QColor(255, 255, 255);
+    int graphStyle = 0;     // 0 circles, 1 lines, 2 text; other: level objects left as they are
+    int imageFormat = 0;    // 0 PNG, other SVG
+    int outputFormat = 0;   // 0 PDF, 1 DOCX
+
+    static std::array<QString, SecCount> defaultTitles();
+    static std::array<bool, SecCount> allShown();
+};
+
+// A template lacks an object the preparation changes.
+class PreparationError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Adjusts template `number` (1 to 4) to the options and the current person
+// (row 0 of "Personel" in `data`) before it is laid out: backgrounds and
+// their colours, section titles, shown sections, side-column colours, level
+// pictures, and the personal block. Changes stay in the template until the
+// next preparation sets them again.
+void prepareTemplate(Template& tmpl, int number, const CvOptions& options, const data::ReportData& data);
+
+// The personal block's lines for template `number`, "<b>" tags included.
+QStringList personalBlockLines(int number, const CvOptions& options, const data::ReportData& data);
+
+} // namespace sorelta::render

@@ -1,0 +1,68 @@
+#include "render/richtext.h"
+
+#include "render/textlayout.h"
+#include "rtf/rtfreader.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+
+namespace sorelta::render {
+
+namespace {
+
+void prepareDocument(QTextDocument& doc, const QFont& baseFont)
+{
+    doc.setUndoRedoEnabled(false);
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(baseFont);
+    doc.setUseDesignMetrics(true);
+}
+
+QString plainValue(QString value)
+{
+    value.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    value.replace(u'\r', u'\n');
+    return value;
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> buildRichDocument(const QString& source, const FieldLookup& lookup,
+                                                 const QFont& baseFont)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    prepareDocument(*doc, baseFont);
+    doc->documentLayout()->setPaintDevice(measureDevice());
+
+    const QVector<TextSegment> segments = splitExpressions(source);
+    QTextCharFormat plain;
+    plain.setFont(baseFont);
+
+    // the usual case: the source is one field holding an RTF document
+    if (segments.size() == 1 && segments[0].isField) {
+        const QString value = lookup(segments[0].dataset, segments[0].field);
+        if (rtf::isRtf(value)) {
+            rtf::readRtf(*doc, QStringView(value));
+            return doc;
+        }
+        QTextCursor(doc.get()).insertText(plainValue(value), plain);
+        return doc;
+    }
+
+    QTextCursor cursor(doc.get());
+    for (const TextSegment& seg : segments) {
+        const QString value = seg.isField ? lookup(seg.dataset, seg.field) : seg.text;
+        if (seg.isField && rtf::isRtf(value)) {
+            QTextDocument part;
+            prepareDocument(part, baseFont);
+            rtf::readRtf(part, QStringView(value));
+            cursor.insertFragment(QTextDocumentFragment(&part));
+        } else {
+            cursor.insertText(plainValue(value), plain);
+        }
+    }
+    return doc;
+}
+
+} // namespace sorelta::render

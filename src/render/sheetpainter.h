@@ -1,0 +1,38 @@
+#pragma once
+
+#include "render/displaylist.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <memory>
+
+namespace sorelta::render {
+
+// Decoded pictures of one writing, by path. A file that cannot be decoded
+// (missing, empty, truncated, not an image) gives nothing.
+class ImageStore {
+public:
+    // At most `maxDpi` dots per inch of the place the picture is drawn at;
+    // larger pictures are scaled down once, smoothly.
+    explicit ImageStore(double maxDpi = 0.0) : m_maxDpi(maxDpi) {}
+
+    const QImage* raster(const QString& path, const QSizeF& drawnSizePx);
+    QSvgRenderer* svg(const QString& path);
+
+private:
+    double m_maxDpi;
+    QHash<QString, QImage> m_raster;         // null image: cannot be read
+    QHash<QString, QImage> m_scaled;         // path + size -> scaled copy
+    QHash<QString, std::shared_ptr<QSvgRenderer>> m_svg; // null: cannot be read
+};
+
+bool isSvgPath(const QString& path);
+
+// Draws one sheet's items in order. The painter's coordinates are template
+// pixels from the paper's top-left corner, on a device of 96 dots per inch
+// (the one text was measured for), scaled as the caller likes.
+void paintSheet(QPainter& painter, const Sheet& sheet, ImageStore& images);
+
+} // namespace sorelta::render

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "render/displaylist.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace sorelta::render {
+
+// A file that could not be written; the message says why.
+class WriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The display list as a PDF document: one A4 page per sheet, text as real
+// text in embedded font subsets, lines and fills as vectors, SVG pictures
+// as vectors, compressed; header version 1.7; document information naming
+// Sorelta. `title` becomes the document title.
+QByteArray renderPdf(const DisplayList& list, const QString& title);
+
+// Writes renderPdf() to `path`, replacing the file only when everything
+// was written (no partial file is left behind). Throws WriteError.
+void writePdf(const DisplayList& list, const QString& path, const QString& title = QStringLiteral("Cv"));
+
+// One sheet as a picture, `dpi` dots per inch, on white.
+QImage renderSheetImage(const DisplayList& list, int sheet, double dpi = 96.0);
+
+// The file names writePng() uses for `path`: NAME-1.png, NAME-2.png... in
+// the folder of `path`.
+QStringList pngSheetPaths(const QString& path, int sheets);
+
+// Writes one PNG per sheet (pngSheetPaths); on a failure no file of this
+// call is left behind. Returns the written paths. Throws WriteError.
+QStringList writePng(const DisplayList& list, const QString& path, double dpi = 96.0);
+
+// Makes a PDF written by Qt say what it is: header version 1.7, Sorelta as
+// producer, subset font names tagged as subsets. The cross-reference table
+// is rebuilt for the changed lengths. A document this does not understand
+// comes back unchanged.
+QByteArray finishPdf(const QByteArray& pdf);
+
+} // namespace sorelta::render

@@ -1,0 +1,250 @@
+// sorelta-export: writes one person's CV without the window, with the same
+// preparation, layout and writers the program uses.
+//
+//   sorelta-export [--db PATH] [--person SABITID] [--template 1-4]
+//                  [--settings SET_CV] [--side-color #RRGGBB] [--side-text-color #RRGGBB]
+//                  [--top-color #RRGGBB] [--top-text-color #RRGGBB]
+//                  [--graph-style 0-2] [--image-format 0-1]
+//                  [--format pdf|docx|png|layout] OUTPUT
+//
+// Exit 0 on success; otherwise one line on stderr and exit 1, with no
+// partial output left behind.
+#include "data/datamodule.h"
+#include "render/displaylist.h"
+#include "render/layout.h"
+#include "render/loader.h"
+#include "render/preparation.h"
+#include "render/writers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <cstdio>
+#include <stdexcept>
+
+using namespace sorelta;
+
+namespace {
+
+class Failure : public std::runtime_error {
+public:
+    explicit Failure(const QString& what) : std::runtime_error(what.toStdString()) {}
+};
+
+struct Arguments {
+    QString db = QStringLiteral("datacv.db");
+    std::optional<qint64> person;
+    int templateNumber = 1;
+    QString settings;
+    QString format;
+    QString output;
+    render::CvOptions options;
+};
+
+QColor parseColor(const QString& option, const QString& v)
+{
+    static const QRegularExpression rgb(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    if (!rgb.match(v).hasMatch())
+        throw Failure(QStringLiteral("%1 wants a colour as #RRGGBB, not \"%2\"").arg(option, v));
+    return QColor::fromString(v);
+}
+
+int parseInt(const QString& option, const QString& v, int low, int high)
+{
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    if (!ok || n < low || n > high)
+        throw Failure(QStringLiteral("%1 wants a number from %2 to %3, not \"%4\"").arg(option).arg(low).arg(high).arg(v));
+    return n;
+}
+
+Arguments parseArguments(const QStringList& args)
+{
+    Arguments a;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (!arg.startsWith(QLatin1String("--"))) {
+            if (!a.output.isEmpty())
+                throw Failure(QStringLiteral("more than one OUTPUT given (\"%1\")").arg(arg));
+            a.output = arg;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            throw Failure(QStringLiteral("%1 needs a value").arg(arg));
+        const QString v = args[++i];
+        if (arg == u"--db")
+            a.db = v;
+        else if (arg == u"--person") {
+            bool ok = false;
+            a.person = v.toLongLong(&ok);
+            if (!ok)
+                throw Failure(QStringLiteral("--person wants a SabitID, not \"%1\"").arg(v));
+        } else if (arg == u"--template")
+            a.templateNumber = parseInt(arg, v, 1, 4);
+        else if (arg == u"--settings")
+            a.settings = v;
+        else if (arg == u"--side-color")
+            a.options.sideColor = parseColor(arg, v);
+        else if (arg == u"--side-text-color")
+            a.options.sideTextColor = parseColor(arg, v);
+        else if (arg == u"--top-color")
+            a.options.topColor = parseColor(arg, v);
+        else if (arg == u"--top-text-color")
+            a.options.topTextColor = parseColor(arg, v);
+        else if (arg == u"--graph-style")
+            a.options.graphStyle = parseInt(arg, v, 0, 2);
+        else if (arg == u"--image-format")
+            a.options.imageFormat = parseInt(arg, v, 0, 1);
+        else if (arg == u"--format") {
+            if (v != u"pdf" && v != u"docx" && v != u"png" && v != u"layout")
+                throw Failure(QStringLiteral("--format wants pdf, docx, png or layout, not \"%1\"").arg(v));
+            a.format = v;
+        } else
+            throw Failure(QStringLiteral("unknown option %1").arg(arg));
+    }
+    if (a.output.isEmpty())
+        throw Failure(QStringLiteral("no OUTPUT given; usage: sorelta-export [options] OUTPUT"));
+    if (a.format.isEmpty()) {
+        const QString ext = QFileInfo(a.output).suffix().toLower();
+        if (ext == u"pdf")
+            a.format = QStringLiteral("pdf");
+        else if (ext == u"docx")
+            a.format = QStringLiteral("docx");
+        else if (ext == u"png")
+            a.format = QStringLiteral("png");
+        else if (ext == u"json")
+            a.format = QStringLiteral("layout");
+        else
+            throw Failure(QStringLiteral("cannot tell the format from \"%1\"; use --format").arg(a.output));
+    }
+    a.options.outputFormat = a.format == u"docx" ? 1 : 0;
+    return a;
+}
+
+// The options a settings file (set.cv) keeps: section "Chk" with the
+// switches and "Göster" boxes, section "Btn" with the section titles.
+void applySettings(const QString& path, render::CvOptions& o)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Failure(QStringLiteral("cannot read the settings file %1: %2").arg(path, f.errorString()));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(f.readAll());
+
+    QHash<QString, QString> chk, btn;
+    QHash<QString, QString>* section = nullptr;
+    for (QString line : text.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const QString t = line.trimmed();
+        if (t.startsWith(u'[') && t.endsWith(u']')) {
+            const QString name = t.mid(1, t.size() - 2).trimmed();
+            section = name.compare(QLatin1String("Chk"), Qt::CaseInsensitive) == 0   ? &chk
+                    : name.compare(QLatin1String("Btn"), Qt::CaseInsensitive) == 0 ? &btn
+                                                                                     : nullptr;
+            continue;
+        }
+        const int eq = line.indexOf(u'=');
+        if (section && eq > 0)
+            section->insert(line.left(eq).trimmed().toLower(), line.mid(eq + 1));
+    }
+
+    auto boolean = [&chk](const char* key, bool def) {
+        const auto it = chk.constFind(QLatin1String(key).toString().toLower());
+        if (it == chk.constEnd())
+            return def;
+        const QString v = it->trimmed();
+        bool ok = false;
+        const long long n = v.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? v.mid(2).toLongLong(&ok, 16)
+                                                                                    : v.toLongLong(&ok, 10);
+        return ok ? n != 0 : def;
+    };
+    for (int i = 0; i < 8; ++i)
+        o.personalFields[i] = boolean(QStringLiteral("Kssl%1").arg(i + 1).toLatin1().constData(), o.personalFields[i]);
+
+    using namespace render;
+    const struct {
+        const char* key;
+        CvSection section;
+    } shown[] = {
+        {"TabS3", SecEgitim}, {"TabS4", SecDeneyim}, {"TabS5", SecYetenek}, {"TabS6", SecDil},
+        {"TabS7", SecKurs}, {"TabS8", SecRef}, {"TabS9", SecYayin}, {"TabS10", SecIlgi},
+        {"TabS11", SecSertifika}, {"TabS12", SecSosyal}, {"TabS13", SecOzel},
+    };
+    for (const auto& s : shown)
+        o.shown[s.section] = boolean(s.key, o.shown[s.section]);
+    o.referencesOnRequest = boolean("TabS8_", o.referencesOnRequest);
+
+    const CvSection titleKeys[] = {SecKisisel, SecProfil, SecEgitim, SecDeneyim, SecYetenek, SecDil, SecRef,
+                                   SecSertifika, SecSosyal, SecKurs, SecYayin, SecIlgi, SecOzel};
+    for (int k = 0; k < 13; ++k) {
+        const auto it = btn.constFind(QString::number(k + 1));
+        if (it != btn.constEnd())
+            o.titles[titleKeys[k]] = *it;
+    }
+}
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+}
+
+int run(const QStringList& args)
+{
+    Arguments a = parseArguments(args);
+
+    const QFileInfo out(a.output);
+    if (!out.absoluteDir().exists())
+        throw Failure(QStringLiteral("cannot write %1: the folder %2 does not exist").arg(a.output, out.absolutePath()));
+    if (a.format == u"docx")
+        throw Failure(QStringLiteral("docx output is not yet supported"));
+    if (!render::hasBuiltinTemplate(a.templateNumber))
+        throw Failure(QStringLiteral("template %1 is not yet supported").arg(a.templateNumber));
+    if (!QFileInfo(a.db).isFile())
+        throw Failure(QStringLiteral("the database %1 does not exist").arg(a.db));
+
+    data::DataModule dm(a.db);
+    dm.open();
+    if (a.person && !dm.xPersonel()->locate(*a.person))
+        throw Failure(QStringLiteral("no person with SabitID %1 in %2").arg(*a.person).arg(a.db));
+
+    if (!a.settings.isEmpty())
+        applySettings(a.settings, a.options);
+    a.options.militaryFieldShown =
+        dm.text(QStringLiteral("Personel"), 0, QStringLiteral("cinsiyet")) != QStringLiteral("Kadın");
+
+    auto tmpl = render::loadBuiltinTemplate(a.templateNumber);
+    render::prepareTemplate(*tmpl, a.templateNumber, a.options, dm);
+    const render::DisplayList list = render::layoutTemplate(*tmpl, dm);
+
+    if (a.format == u"layout")
+        writeFileAtomically(a.output, render::displayListToJson(list));
+    else if (a.format == u"pdf")
+        render::writePdf(list, a.output, out.completeBaseName());
+    else if (a.format == u"png")
+        render::writePng(list, a.output);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // no window is ever shown: work without a display
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    try {
+        return run(app.arguments());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sorelta-export: %s\n", e.what());
+        return 1;
+    }
+}
