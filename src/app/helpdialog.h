@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QTextDocument;
+class QTextEdit;
+
+namespace sorelta::app {
+
+// FrmYardim, "Yardım": shows the help document cv.rtf from the program's
+// folder, reloaded at every show. The user may type into it; nothing is
+// saved.
+class HelpDialog : public QDialog {
+    Q_OBJECT
+public:
+    HelpDialog(const QString& helpFile, QWidget* parent);
+
+    QTextEdit* editor() const { return m_edit; }
+
+public slots:
+    void FormShow();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QString m_file;
+    QTextEdit* m_edit = nullptr;
+};
+
+// Loads an RTF document (bytes of a file) into `doc`.
+void loadRtfDocument(QTextDocument& doc, const QByteArray& rtf);
+
+} // namespace sorelta::app

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "data/datamodule.h"
+
+#include <QString>
+
+namespace sorelta::app {
+
+// One CV section as the main window shows it, in page order (0 to 12).
+struct SectionInfo {
+    data::Section section;
+    const char* button;       // navigation button, e.g. "BtnEgitim"
+    const char* page;         // "TabSheet3"
+    const char* defaultTitle; // UTF-8, e.g. "EĞİTİMLER"
+    const char* marker;       // data marker on the button, e.g. "Image5"
+    const char* showBox;      // "Göster" check box, nullptr for personal and profile
+    int titleEdit;            // number of the title edit and of its settings key
+};
+
+constexpr int kSectionCount = data::kSectionCount; // 13
+constexpr int kPageCount = 14;                     // the 13 sections and the CV design page
+constexpr int kCvPage = 13;
+
+const SectionInfo& sectionInfo(int pageIndex);
+QString defaultTitle(int pageIndex);
+// Page index of the section whose title edit has number `edit` (1..13).
+int pageOfTitleEdit(int edit);
+
+// Names of the fourteen navigation buttons by page index (BtnCv is 13).
+const char* navigationButton(int pageIndex);
+
+enum class ActionKind { Insert, Delete, Post };
+
+// One data-set action of the action list and the button bound to it.
+struct ActionInfo {
+    const char* name;        // "Egitim_Yeni"
+    ActionKind kind;
+    const char* caption;     // "" for none
+    const char* hint;        // "" for none
+    int image;               // index into ImageList1
+    data::Section section;   // the data source the action is bound to
+    const char* button;      // bound button
+};
+
+// The 38 actions in their listed order.
+const ActionInfo* actionTable();
+int actionCount();
+
+} // namespace sorelta::app

@@ -1,0 +1,108 @@
+#include "app/settingsfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <array>
+#include <stdexcept>
+
+namespace sorelta::app {
+
+namespace {
+
+constexpr std::array<OptionKey, 21> kOptions = {{
+    {"Ek_B", "Chk_Ek_Bilgi", false},
+    {"Kssl1", "CheckBox1", false},
+    {"Kssl2", "CheckBox2", false},
+    {"Kssl3", "CheckBox3", false},
+    {"Kssl4", "CheckBox4", false},
+    {"Kssl5", "CheckBox5", false},
+    {"Kssl6", "CheckBox6", false},
+    {"Kssl7", "CheckBox7", false},
+    {"Kssl8", "CheckBox8", false},
+    {"TabS3", "Chk_Egitim", true},
+    {"TabS4", "Chk_Is", true},
+    {"TabS5", "Chk_Beceri", true},
+    {"TabS6", "Chk_Dil", true},
+    {"TabS7", "Chk_Kurs", true},
+    {"TabS8", "Chk_Ref", true},
+    {"TabS8_", "Chk_RefTalep", false},
+    {"TabS9", "Chk_Yayin", true},
+    {"TabS10", "Chk_Ilgi", true},
+    {"TabS11", "Chk_Sertifika", true},
+    {"TabS12", "Chk_Sosyal", true},
+    {"TabS13", "Chk_Ozel", true},
+}};
+
+} // namespace
+
+std::span<const OptionKey> optionKeys()
+{
+    return kOptions;
+}
+
+SettingsFile::SettingsFile(const QString& path)
+    : m_path(path)
+{
+}
+
+void SettingsFile::load()
+{
+    m_doc = IniDocument();
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxSize)
+        return;
+    const QByteArray bytes = f.read(kMaxSize + 1);
+    if (bytes.size() > kMaxSize)
+        return;
+    m_doc = IniDocument::fromText(decodeSettingsText(bytes));
+}
+
+bool SettingsFile::hasKey(const QString& section, const QString& key) const
+{
+    return m_doc.value(section, key).has_value();
+}
+
+bool SettingsFile::readBool(const QString& section, const QString& key, bool def) const
+{
+    const std::optional<QString> text = m_doc.value(section, key);
+    if (!text)
+        return def;
+    const std::optional<qint64> n = IniDocument::parseInteger(*text);
+    return n ? *n != 0 : def;
+}
+
+QString SettingsFile::readText(const QString& section, const QString& key, const QString& def) const
+{
+    const std::optional<QString> text = m_doc.value(section, key);
+    if (!text)
+        return def;
+    QString out;
+    out.reserve(text->size());
+    for (const QChar c : *text) {
+        if (c.category() != QChar::Other_Control)
+            out.append(c);
+    }
+    return out;
+}
+
+void SettingsFile::writeBool(const QString& section, const QString& key, bool value)
+{
+    m_doc.setValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void SettingsFile::writeText(const QString& section, const QString& key, const QString& value)
+{
+    m_doc.setValue(section, key, value);
+}
+
+void SettingsFile::save() const
+{
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error(QStringLiteral("%1: %2").arg(m_path, f.errorString()).toStdString());
+    const QByteArray bytes = m_doc.toUtf8();
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        throw std::runtime_error(QStringLiteral("%1: %2").arg(m_path, f.errorString()).toStdString());
+}
+
+} // namespace sorelta::app

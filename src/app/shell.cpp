@@ -1,0 +1,70 @@
+#include "app/shell.h"
+
+#include "app/aboutdialog.h"
+#include "app/helpdialog.h"
+#include "app/mainwindow.h"
+#include "app/titlesdialog.h"
+#include "app/uihelpers.h"
+#include "data/datamodule.h"
+#include "editors/messages.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTimer>
+#include <QTranslator>
+
+namespace sorelta::app {
+
+Shell::Shell(ShellOptions options)
+    : m_options(std::move(options))
+{
+    if (m_options.programDir.isEmpty())
+        m_options.programDir = QCoreApplication::applicationDirPath();
+
+    // 1-2. the main window; its creation runs the update check
+    MainWindowOptions windowOptions;
+    windowOptions.programDir = m_options.programDir;
+    windowOptions.update = m_options.update;
+    windowOptions.maintenancePauseMs = m_options.maintenancePauseMs;
+    m_form1 = std::make_unique<MainWindow>(windowOptions);
+
+    // 3. the data module, bound to the window before it opens so that its
+    // first data change already reaches the photo box
+    m_dataM = std::make_unique<data::DataModule>(m_options.databasePath);
+    m_form1->attachDataModule(m_dataM.get());
+    try {
+        m_dataM->open();
+    } catch (const std::exception& e) {
+        editors::Messages::error(m_form1.get(), QString::fromUtf8(e.what()));
+    }
+
+    // 4. the hidden windows
+    m_frmButton = new TitlesDialog(m_form1.get());
+    m_frmHakkinda = new AboutDialog(m_options.update.host, m_form1.get());
+    m_frmYardim = new HelpDialog(m_form1->helpPath(), m_form1.get());
+    m_form1->attachDialogs(m_frmButton, m_frmHakkinda, m_frmYardim);
+}
+
+Shell::~Shell() = default;
+
+void Shell::showMainWindow()
+{
+    m_form1->show();
+}
+
+int Shell::exec()
+{
+    QTimer::singleShot(0, m_form1.get(), [this] { showMainWindow(); });
+    return QApplication::exec();
+}
+
+void prepareApplication(QApplication& app)
+{
+    auto* qt = new QTranslator(&app);
+    if (qt->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+    QApplication::setFont(designFont());
+}
+
+} // namespace sorelta::app

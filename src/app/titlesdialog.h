@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+class QLineEdit;
+class QPushButton;
+
+namespace sorelta::app {
+
+class MainWindow;
+
+// FrmButton, "Buton Ayarları": the thirteen section titles in the edits
+// LabeledEdit1..13 (the number is also the title's settings key), applied
+// to the main window's buttons and pages by "KAYDET". The enabled states
+// of "SIFIRLA" and "KAYDET" are rules 14 and 15 of the idle refresh.
+class TitlesDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TitlesDialog(MainWindow* form1);
+
+    // Edit number 1..13.
+    QLineEdit* titleEdit(int number) const { return m_edits[size_t(number - 1)]; }
+    QPushButton* resetButton() const { return m_reset; }
+    QPushButton* saveButton() const { return m_save; }
+
+    // The section's default title for edit `number`.
+    static QString defaultText(int number);
+
+    // Opening: copies the captions of the section buttons into the edits.
+    void copyButtonCaptions();
+
+public slots:
+    void BtnKaydetClick();
+    void BtnResetClick();
+
+private:
+    MainWindow* m_form1;
+    std::array<QLineEdit*, 13> m_edits{};
+    QPushButton* m_reset = nullptr;
+    QPushButton* m_save = nullptr;
+    QPushButton* m_close = nullptr;
+};
+
+} // namespace sorelta::app
