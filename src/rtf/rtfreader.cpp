@@ -28,6 +28,10 @@ constexpr std::size_t kMaxDepth = 512;
 constexpr int kDefaultCodePage = 1254;
 constexpr int kDefaultHalfPoints = 24;
 constexpr int kListLevels = 9;
+// Adding an item to a QTextList costs time in proportion to the items it
+// already has; longer runs of list paragraphs are split into lists of this
+// many items (no description comes near it) to keep reading linear.
+constexpr int kMaxListItems = 200;
 // A control word's name has at most 32 letters; longer ones are unknown.
 constexpr std::size_t kMaxWordLength = 32;
 // Parameters saturate here: large enough for every meaningful value, small
@@ -229,6 +233,15 @@ private:
 
     void parse()
     {
+        // RichEdit also takes "{urtf" as the start of a document.
+        if (m_end - m_p >= 5 && std::equal(m_p, m_p + 5, u"{urtf")) {
+            openGroup();
+            m_p += 5;
+            while (m_p < m_end && isDigit(*m_p))
+                ++m_p;
+            if (m_p < m_end && *m_p == ' ')
+                ++m_p;
+        }
         while (m_p < m_end) {
             const char16_t c = *m_p++;
             switch (c) {
@@ -606,7 +619,8 @@ private:
         case Kw::Strike: g.chr.strike = on; break;
         case Kw::V: g.chr.hidden = on; break;
         case Kw::F: if (hasParam) g.chr.font = param; break;
-        case Kw::Fs: g.chr.halfPoints = (hasParam && param > 0) ? std::min(param, 3276) : kDefaultHalfPoints; break;
+        // 1 to 1638 points, the sizes the writer can write back
+        case Kw::Fs: g.chr.halfPoints = (hasParam && param > 0) ? std::clamp(param, 2, 3276) : kDefaultHalfPoints; break;
         case Kw::Cf: g.chr.fg = hasParam ? param : -1; break;
         case Kw::Cb: g.chr.bg = hasParam ? param : -1; break;
         case Kw::Super: g.chr.vertical = on ? 1 : 0; break;
@@ -919,7 +933,7 @@ private:
         const int level = para.ls > 0 ? para.level : 0;
         const QTextListFormat::Style style = listStyle(kind, level);
         QTextList* list = levels[level];
-        if (list && list->format().style() == style) {
+        if (list && list->format().style() == style && list->count() < kMaxListItems) {
             list->add(m_cursor.block());
         } else {
             QTextListFormat lf;
