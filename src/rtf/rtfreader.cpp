@@ -148,7 +148,9 @@ const std::unordered_map<std::string_view, Kw>& keywords()
                               "ulth", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash",
                               "ululdbwave", "ulw", "ulwave"})
             t.emplace(w, Kw::Ul);
-        // Destinations whose content is not document text.
+        // Destinations whose content is not document text. (\upr holds an
+        // ANSI and a Unicode (\ud) form of the same thing: the ANSI form is
+        // read, the Unicode form skipped.)
         for (const char* w : {"stylesheet", "info", "pict", "object", "objdata", "header", "headerl",
                               "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote",
                               "annotation", "atnid", "atnauthor", "fldinst", "xmlnstbl", "themedata",
@@ -157,7 +159,7 @@ const std::unordered_map<std::string_view, Kw>& keywords()
                               "nonshppict", "bkmkstart", "bkmkend", "txe", "xe", "tc", "tcn", "private",
                               "userprops", "docvar", "template", "ftnsep", "ftnsepc", "ftncn", "aftnsep",
                               "aftnsepc", "aftncn", "pnseclvl", "mmathPr", "wgrffmtfilter", "fchars",
-                              "lchars", "ud", "upr"})
+                              "lchars", "ud"})
             t.emplace(w, Kw::SkipDest);
         return t;
     }();

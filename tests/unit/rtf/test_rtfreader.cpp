@@ -49,6 +49,7 @@ const ReadCase kReadCases[] = {
     {"known_destinations_skipped",
      R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red1\green2\blue3;}{\stylesheet{\s0 Normal;}}{\info{\title T}}a{\pict\bin4 {{}}}b{\header h}c})",
      "abc"},
+    {"upr_ansi_form_read_unicode_form_skipped", R"({\rtf1 {\upr{a\'fd}{\*\ud{a\u305?}}}b})", "aıb"},
     {"field_result_shown", R"({\rtf1{\field{\*\fldinst HYPERLINK "http://x"}{\fldrslt link}} {\field{\fldinst PAGE}{\fldrslt 1}}})",
      "link 1"},
     {"hidden_text_skipped", R"({\rtf1 a{\v hidden}b})", "ab"},
