@@ -1,0 +1,93 @@
+// "Hakkında" and "Yardım".
+#include "shellfixture.h"
+
+#include "app/aboutdialog.h"
+#include "app/helpdialog.h"
+#include "editors/messages.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace sorelta;
+using editors::Messages;
+
+namespace {
+
+// Triggers a menu item that opens `dialog` modally; `inside` runs while it
+// is shown, then it is closed.
+void openModal(const ShellFixture& f, const char* item, QDialog* dialog, const std::function<void()>& inside)
+{
+    bool ran = false;
+    QTimer::singleShot(0, dialog, [&] {
+        inside();
+        ran = true;
+        dialog->reject();
+    });
+    f.find<QAction>(QLatin1String(item))->trigger();
+    EXPECT_TRUE(ran) << item;
+}
+
+void writeHelp(const ShellFixture& f, const QByteArray& rtf)
+{
+    QFile file(f.dir.filePath(QStringLiteral("cv.rtf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(rtf);
+}
+
+} // namespace
+
+TEST(About, ShowsTheVersionTheTextsAndTheLink)
+{
+    ShellFixture f;
+    f.options.update.host = QStringLiteral("https://www.example.com");
+    f.show();
+    app::AboutDialog* about = f.shell->frmHakkinda();
+    openModal(f, "Hakkinda1", about, [&] {
+        EXPECT_TRUE(about->isVisible());
+        EXPECT_EQ(about->windowTitle(), QStringLiteral("Hakkında"));
+        EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("Versiyon:"));
+        EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("Label4"))->text(), QStringLiteral("1.0"));
+        EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("LinkLabel1"))->text(),
+                  QStringLiteral("<a href=\"https://www.example.com/\">WWW.EXAMPLE.COM</a>"));
+        EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+                  QStringLiteral("Program, iş başvurularında gerekli olan CV hazırlama konusunda kullanıcılara "
+                                 "yardımcı olmak için hazırlanmıştır.\r\n\r\nProgramın gelişimi için; görüş, "
+                                 "düşünce, eleştiri ve önerilerinizi aşağıdaki linkte belirtebilirsiniz."));
+    });
+}
+
+TEST(Help, ShowsTheDocumentAgainAtEveryOpening)
+{
+    ShellFixture f;
+    writeHelp(f, R"({\rtf1\ansi\ansicpg1254{\fonttbl{\f0 Arial;}}\f0 Yard\'fdm belgesi\par \u304?kinci sat\'fdr\par})");
+    f.show();
+    app::HelpDialog* help = f.shell->frmYardim();
+    openModal(f, "N1", help, [&] {
+        const QString text = help->editor()->toPlainText();
+        EXPECT_TRUE(text.contains(QStringLiteral("Yardım belgesi"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("İkinci satır"))) << text.toStdString();
+        help->editor()->selectAll();
+        QTest::keyClicks(help->editor(), QStringLiteral("typed over"));
+        EXPECT_EQ(help->editor()->toPlainText(), QStringLiteral("typed over"));
+    });
+    openModal(f, "N1", help, [&] {
+        EXPECT_TRUE(help->editor()->toPlainText().contains(QStringLiteral("Yardım belgesi")));
+    });
+    EXPECT_TRUE(Messages::log().isEmpty());
+}
+
+TEST(Help, AMissingDocumentIsReportedAndTheWindowStillOpens)
+{
+    ShellFixture f;
+    f.show();
+    app::HelpDialog* help = f.shell->frmYardim();
+    openModal(f, "N1", help, [&] { EXPECT_TRUE(help->isVisible()); });
+    ASSERT_EQ(Messages::log().size(), 1);
+    EXPECT_TRUE(Messages::log().first().text.contains(QStringLiteral("cv.rtf")));
+    EXPECT_TRUE(help->editor()->toPlainText().isEmpty());
+}

@@ -1,0 +1,165 @@
+// set.cv: read at the first show, written at close.
+#include "shellfixture.h"
+
+#include "app/settingsfile.h"
+#include "editors/messages.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace sorelta;
+using editors::Messages;
+
+namespace {
+
+QString settingsPath(const ShellFixture& f)
+{
+    return f.dir.filePath(QStringLiteral("set.cv"));
+}
+
+void writeSettings(const ShellFixture& f, const QByteArray& bytes)
+{
+    QFile file(settingsPath(f));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString readSettings(const ShellFixture& f)
+{
+    QFile file(settingsPath(f));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool checked(const ShellFixture& f, const char* name)
+{
+    auto* box = f.find<QCheckBox>(QLatin1String(name));
+    EXPECT_NE(box, nullptr) << name;
+    return box && box->isChecked();
+}
+
+} // namespace
+
+TEST(Settings, FirstRunUsesTheDesignStateAndClosingWritesAll34KeysInOrder)
+{
+    ShellFixture f;
+    f.show();
+    for (const app::OptionKey& o : app::optionKeys())
+        EXPECT_EQ(checked(f, o.checkBox), o.designValue) << o.checkBox;
+    EXPECT_TRUE(f.find(QStringLiteral("P_Ek_Bilgi"))->isHidden());
+    for (int i = 0; i < 13; ++i) {
+        EXPECT_EQ(f.window()->sectionTitle(i), app::defaultTitle(i));
+        EXPECT_EQ(f.pages()->tabText(i), app::defaultTitle(i));
+    }
+    f.close();
+
+    EXPECT_EQ(readSettings(f), QStringLiteral(
+        "[Chk]\nEk_B=0\nKssl1=0\nKssl2=0\nKssl3=0\nKssl4=0\nKssl5=0\nKssl6=0\nKssl7=0\nKssl8=0\n"
+        "TabS3=1\nTabS4=1\nTabS5=1\nTabS6=1\nTabS7=1\nTabS8=1\nTabS8_=0\nTabS9=1\nTabS10=1\nTabS11=1\n"
+        "TabS12=1\nTabS13=1\n"
+        "[Btn]\n1=KİŞİSEL\n2=PROFİL\n3=EĞİTİMLER\n4=İŞ DENEYİMİ\n5=BECERİLER\n6=DİLLER\n7=REFERANSLAR\n"
+        "8=SERTİFİKALAR\n9=SOSYAL HESAPLAR\n10=KURSLAR\n11=YAYINLAR\n12=İLGİ ALANLARI\n13=ÖZEL...\n"));
+}
+
+TEST(Settings, OneTitleKeyChangesOnlyThatSection)
+{
+    ShellFixture f;
+    writeSettings(f, "[Btn]\n13=PROJELER\n");
+    f.show();
+    EXPECT_EQ(f.button(QStringLiteral("BtnOzel"))->text(), QStringLiteral("PROJELER"));
+    EXPECT_EQ(f.pages()->tabText(12), QStringLiteral("PROJELER"));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(f.window()->sectionTitle(i), app::defaultTitle(i));
+    EXPECT_TRUE(checked(f, "Chk_Ozel"));
+}
+
+TEST(Settings, KeysMapToTheirOwnButtonsAndPages)
+{
+    // keys 7 to 13 do not follow the page order
+    ShellFixture f;
+    writeSettings(f, "[Btn]\n7=R\n8=S\n9=SA\n10=K\n11=Y\n12=I\n");
+    f.show();
+    const std::pair<const char*, const char*> expected[] = {
+        {"BtnRef", "R"}, {"BtnSertifika", "S"}, {"BtnSosyal", "SA"}, {"BtnKurs", "K"}, {"BtnYayin", "Y"}, {"BtnIlgi", "I"},
+    };
+    for (const auto& [name, title] : expected)
+        EXPECT_EQ(f.button(QLatin1String(name))->text(), QLatin1String(title)) << name;
+    EXPECT_EQ(f.pages()->tabText(7), QStringLiteral("R"));
+    EXPECT_EQ(f.pages()->tabText(6), QStringLiteral("K"));
+    EXPECT_EQ(f.pages()->tabText(10), QStringLiteral("S"));
+}
+
+TEST(Settings, OptionsTitlesAndForeignKeysSurviveARestart)
+{
+    ShellFixture f;
+    writeSettings(f, "; by hand\n[Mine]\nx=1\n[Chk]\nKssl1=0x1\nKssl2=2\nKssl3=yes\nTabS3=\nOwn=7\n");
+    f.show();
+    EXPECT_TRUE(checked(f, "CheckBox1"));
+    EXPECT_TRUE(checked(f, "CheckBox2"));
+    EXPECT_FALSE(checked(f, "CheckBox3")); // not a number: design state
+    EXPECT_TRUE(checked(f, "Chk_Egitim")); // empty: design state
+
+    f.find<QCheckBox>(QStringLiteral("Chk_Ek_Bilgi"))->setChecked(true);
+    f.find<QCheckBox>(QStringLiteral("Chk_Ref"))->setChecked(false);
+    f.find<QCheckBox>(QStringLiteral("Chk_RefTalep"))->setChecked(true);
+    f.window()->setButtonCaption(3, QStringLiteral("ÇALIŞMA GEÇMİŞİ ığüşöç"));
+    f.window()->setButtonCaption(1, QString());
+    f.close();
+
+    const QString written = readSettings(f);
+    EXPECT_TRUE(written.startsWith(QStringLiteral("; by hand\n[Mine]\nx=1\n[Chk]\nKssl1=1\n"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("Own=7\n")));
+
+    ShellFixture again;
+    QFile::copy(settingsPath(f), settingsPath(again));
+    again.show();
+    EXPECT_TRUE(checked(again, "Chk_Ek_Bilgi"));
+    EXPECT_FALSE(again.find(QStringLiteral("P_Ek_Bilgi"))->isHidden());
+    EXPECT_FALSE(checked(again, "Chk_Ref"));
+    EXPECT_TRUE(checked(again, "Chk_RefTalep"));
+    EXPECT_FALSE(again.find(QStringLiteral("Chk_RefTalep"))->isEnabled());
+    EXPECT_TRUE(checked(again, "CheckBox1"));
+    EXPECT_EQ(again.window()->sectionTitle(3), QStringLiteral("ÇALIŞMA GEÇMİŞİ ığüşöç"));
+    EXPECT_EQ(again.pages()->tabText(3), QStringLiteral("ÇALIŞMA GEÇMİŞİ ığüşöç"));
+    EXPECT_EQ(again.window()->sectionTitle(1), QString()); // empty, not the default
+}
+
+TEST(Settings, BadFilesGiveDefaultsWithoutAMessage)
+{
+    QByteArray garbage;
+    for (int i = 0; i < 2000; ++i)
+        garbage.append(char((i * 131 + 7) % 256));
+    const QByteArray files[] = {
+        garbage,
+        QByteArray("[Chk]\nKssl1=1\n[Btn]\n1=A\n") + QByteArray(2 * 1024 * 1024, '\n'),
+        QByteArray("[Chk]\nKssl1=1\n[Chk]\nKssl2=1\n"),
+    };
+    for (const QByteArray& bytes : files) {
+        ShellFixture f;
+        writeSettings(f, bytes);
+        f.show();
+        EXPECT_TRUE(Messages::log().isEmpty());
+        EXPECT_FALSE(checked(f, "CheckBox2"));
+        EXPECT_TRUE(checked(f, "Chk_Egitim"));
+        EXPECT_EQ(f.window()->sectionTitle(0).isEmpty(), false);
+        f.close();
+        // the next start reads what was written
+        app::SettingsFile check(settingsPath(f));
+        check.load();
+        EXPECT_TRUE(check.hasKey(QStringLiteral("Btn"), QStringLiteral("13")));
+    }
+}
+
+TEST(Settings, AFailedWriteShowsTheErrorAndTheWindowStillCloses)
+{
+    ShellFixture f;
+    f.options.programDir = f.dir.filePath(QStringLiteral("no/such/folder"));
+    f.show();
+    f.window()->close();
+    EXPECT_FALSE(f.window()->isVisible());
+    ASSERT_EQ(Messages::log().size(), 1);
+    EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle());
+    EXPECT_TRUE(Messages::log().first().text.contains(QStringLiteral("set.cv")));
+}

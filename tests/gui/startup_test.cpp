@@ -1,0 +1,164 @@
+// Start-up, the start screen and shutdown of the main window.
+#include "shellfixture.h"
+
+#include "app/aboutdialog.h"
+#include "app/helpdialog.h"
+#include "app/titlesdialog.h"
+#include "editors/messages.h"
+
+#include <QFile>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace sorelta;
+using editors::Messages;
+
+TEST(Startup, CreatesTheFiveObjectsAndShowsTheStartScreen)
+{
+    ShellFixture f;
+    f.show();
+    EXPECT_EQ(f.window()->objectName(), QStringLiteral("Form1"));
+    EXPECT_EQ(f.window()->windowTitle(), QStringLiteral("Sorelta 1.0"));
+    EXPECT_EQ(f.dataM()->objectName(), QStringLiteral("DataM"));
+    EXPECT_EQ(f.shell->frmButton()->objectName(), QStringLiteral("FrmButton"));
+    EXPECT_EQ(f.shell->frmHakkinda()->objectName(), QStringLiteral("FrmHakkinda"));
+    EXPECT_EQ(f.shell->frmYardim()->objectName(), QStringLiteral("FrmYardim"));
+    EXPECT_FALSE(f.shell->frmButton()->isVisible());
+    EXPECT_TRUE(f.dataM()->isOpen());
+
+    // start screen: page area hidden, only the personal page's tab
+    EXPECT_TRUE(f.pages()->isHidden());
+    EXPECT_EQ(f.pages()->count(), 14);
+    EXPECT_EQ(f.visibleTabs(), 1);
+    EXPECT_TRUE(f.pages()->isTabVisible(0));
+    EXPECT_EQ(f.pages()->currentIndex(), 0);
+    EXPECT_TRUE(Messages::log().isEmpty());
+}
+
+TEST(Startup, WindowSizeIsFixedToBothPanels)
+{
+    ShellFixture f;
+    f.show();
+    QWidget* p1 = f.find(QStringLiteral("Panel1"));
+    QWidget* p2 = f.find(QStringLiteral("Panel2"));
+    ASSERT_TRUE(p1 && p2);
+    EXPECT_EQ(p1->geometry(), QRect(0, 0, 308, 544));
+    EXPECT_EQ(p2->geometry(), QRect(308, 0, 684, 544));
+    const QSize expected(992, f.window()->menuBar()->height() + 544);
+    EXPECT_EQ(f.window()->size(), expected);
+    EXPECT_EQ(f.window()->minimumSize(), expected);
+    EXPECT_EQ(f.window()->maximumSize(), expected);
+    EXPECT_FALSE(f.window()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    // the panels are not cut by the window
+    EXPECT_EQ(p2->mapTo(f.window(), QPoint(684, 544)), QPoint(expected.width(), expected.height()));
+}
+
+TEST(Startup, EmptyPersonTableOffersOnlyPersonalAndCv)
+{
+    ShellFixture f;
+    f.show();
+    for (int i = 0; i < 14; ++i) {
+        const QString name = QLatin1String(app::navigationButton(i));
+        const bool expectVisible = name == QLatin1String("BtnKisisel") || name == QLatin1String("BtnCv");
+        EXPECT_EQ(!f.button(name)->isHidden(), expectVisible) << name.toStdString();
+    }
+    for (int i = 3; i <= 15; ++i)
+        EXPECT_TRUE(f.find(QStringLiteral("Image%1").arg(i))->isHidden()) << i;
+
+    // the first stored person brings the other buttons and the marker
+    f.addPerson(QStringLiteral("ALİ VELİ"));
+    runIdle();
+    for (int i = 0; i < 14; ++i)
+        EXPECT_FALSE(f.button(QLatin1String(app::navigationButton(i)))->isHidden()) << i;
+    EXPECT_FALSE(f.find(QStringLiteral("Image3"))->isHidden());
+    EXPECT_TRUE(f.find(QStringLiteral("Image5"))->isHidden());
+}
+
+TEST(Startup, MarkersShowWhichSectionsHoldRowsOfTheCurrentPerson)
+{
+    ShellFixture f;
+    f.show();
+    f.addPerson(QStringLiteral("AYŞE"));
+    f.addSectionRow(data::Section::Egitim, QStringLiteral("egitim"), QStringLiteral("ODTÜ"));
+    f.addSectionRow(data::Section::Kurs, QStringLiteral("kurs"), QStringLiteral("Excel"));
+    f.addPerson(QStringLiteral("FATMA"));
+    f.addSectionRow(data::Section::Dil, QStringLiteral("dil"), QStringLiteral("İngilizce"));
+
+    struct Case {
+        int person;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {0, {QStringLiteral("Image3"), QStringLiteral("Image5"), QStringLiteral("Image13")}},
+        {1, {QStringLiteral("Image3"), QStringLiteral("Image8")}},
+    };
+    for (const Case& c : cases) {
+        f.dataM()->xPersonel()->moveTo(c.person);
+        runIdle();
+        for (int i = 3; i <= 15; ++i) {
+            const QString marker = QStringLiteral("Image%1").arg(i);
+            EXPECT_EQ(!f.find(marker)->isHidden(), c.shown.contains(marker))
+                << "person " << c.person << " " << marker.toStdString();
+        }
+    }
+}
+
+TEST(Startup, DatabaseWithoutTablesIsReportedAndTheWindowStillOpens)
+{
+    ShellFixture f(QString(), false);
+    QFile(f.dir.filePath(QStringLiteral("datacv.db"))).open(QIODevice::WriteOnly); // an empty file
+    f.show();
+    ASSERT_EQ(Messages::log().size(), 1);
+    EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle());
+    EXPECT_TRUE(Messages::log().first().text.contains(QStringLiteral("PERSONEL"), Qt::CaseInsensitive))
+        << Messages::log().first().text.toStdString();
+    EXPECT_TRUE(f.window()->isVisible());
+    EXPECT_FALSE(f.dataM()->xPersonel()->isOpen());
+    // without data only the personal page and the CV page are offered
+    EXPECT_TRUE(f.button(QStringLiteral("BtnProfil"))->isHidden());
+    EXPECT_FALSE(f.button(QStringLiteral("SpeedButton4"))->isEnabled());
+}
+
+TEST(Shutdown, ClosingStoresTheRowBeingEdited)
+{
+    ShellFixture f;
+    f.show();
+    f.addPerson(QStringLiteral("ALİ"));
+    data::Dataset* p = f.dataM()->xPersonel();
+    p->edit();
+    p->setValue(QStringLiteral("telefon"), QStringLiteral("555 1234"));
+    f.addSectionRow(data::Section::Profil, QStringLiteral("meslek"), QStringLiteral("Mühendis"));
+    data::Dataset* profil = f.dataM()->dataset(data::Section::Profil);
+    profil->edit();
+    profil->setValue(QStringLiteral("meslek"), QStringLiteral("Öğretmen"));
+    f.close();
+
+    data::Database db(f.dir.filePath(QStringLiteral("datacv.db")));
+    auto text = [&db](const char* sql) {
+        data::Statement st = db.prepare(QLatin1String(sql));
+        return st.step() ? st.column(0).toString() : QString();
+    };
+    EXPECT_EQ(text("SELECT telefon FROM PERSONEL"), QStringLiteral("555 1234"));
+    EXPECT_EQ(text("SELECT meslek FROM profil"), QStringLiteral("Öğretmen"));
+}
+
+TEST(Shutdown, ClosingDropsAnUntouchedNewRowAndStoresATypedOne)
+{
+    for (const bool typed : {false, true}) {
+        ShellFixture f;
+        f.show();
+        data::Dataset* p = f.dataM()->xPersonel();
+        p->insert();
+        if (typed)
+            p->setValue(QStringLiteral("ad"), QStringLiteral("YENİ KİŞİ"));
+        f.close();
+        data::Database db(f.dir.filePath(QStringLiteral("datacv.db")));
+        data::Statement st = db.prepare(QStringLiteral("SELECT count(*), max(ad) FROM PERSONEL"));
+        ASSERT_TRUE(st.step());
+        EXPECT_EQ(st.column(0).toInt(), typed ? 1 : 0);
+        if (typed) {
+            EXPECT_EQ(st.column(1).toString(), QStringLiteral("YENİ KİŞİ"));
+        }
+    }
+}
