@@ -2,6 +2,7 @@
 
 #include "editors/messages.h"
 
+#include <QApplication>
 #include <QHeaderView>
 
 namespace sorelta::editors {
@@ -74,11 +75,24 @@ QVariant DatasetColumnModel::data(const QModelIndex& index, int role) const
     }
 }
 
+void CurrentRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index); // takes the colours of the current row from the model
+    // no selection, hover or focus tint over them
+    opt.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+}
+
 SectionGrid::SectionGrid(data::DataSource* source, const QString& column, QWidget* parent)
     : QTableView(parent)
     , m_model(new DatasetColumnModel(source, column, this))
 {
     setModel(m_model);
+    setItemDelegate(new CurrentRowDelegate(this));
     horizontalHeader()->hide();
     verticalHeader()->hide();
     setShowGrid(false);

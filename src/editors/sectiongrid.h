@@ -3,13 +3,14 @@
 #include "data/datamodule.h"
 
 #include <QAbstractTableModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace sorelta::editors {
 
 // One column of a dataset's rows, read-only, for a section's list grid. The
-// current row of the dataset is drawn white on silver (background and
-// foreground roles); a new row not yet stored is listed last, as it is
+// current row of the dataset has a silver background and white foreground
+// role; a new row not yet stored is listed last, as it is
 // held. Follows the dataset's change notifications.
 class DatasetColumnModel : public QAbstractTableModel {
     Q_OBJECT
@@ -38,6 +39,15 @@ private:
     data::DataSource* m_source;
     int m_field;
     int m_rows = 0;
+};
+
+// Draws a list cell the default way, except that the current row has a
+// silver background and white text, with or without focus or the mouse.
+class CurrentRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 // A section list grid (DBGrid2 ... DBGrid13): one 250-pixel column, no

@@ -1,0 +1,213 @@
+#include "editors/datedpage.h"
+#include "editors/dates.h"
+#include "pagefixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+#include <functional>
+
+using namespace sorelta;
+using editors::Messages;
+using data::Section;
+
+namespace {
+
+constexpr const char* kPerson = "INSERT INTO PERSONEL (SIRA, ad) VALUES ('Cv 1', 'ALİ');";
+
+// The object names of one dated page.
+struct Dated {
+    const char* title;
+    std::function<editors::DatedPage*(QWidget*, data::DataModule*)> make;
+    Section section;
+    const char* name;      // first text box and its column
+    const char* column;
+    const char* startMonth;
+    const char* startYear;
+    const char* endMonth;
+    const char* endYear;
+    const char* ongoing;
+    const char* newButton;
+    const char* saveButton;
+};
+
+const Dated kPages[] = {
+    {"education", [](QWidget* w, data::DataModule* dm) { return new editors::EducationPage(w, dm); },
+     Section::Egitim, "DBLabeledEdit3", "egitim", "DBComboBox3", "DBComboBox6", "DBComboBox7", "DBComboBox8",
+     "DBCheckBox1", "BtnEgitim_Yeni", "BtnEgitim_Kaydet"},
+    {"experience", [](QWidget* w, data::DataModule* dm) { return new editors::ExperiencePage(w, dm); },
+     Section::Deneyim, "DBLabeledEdit1", "gorev", "DBComboBox9", "DBComboBox10", "DBComboBox11", "DBComboBox12",
+     "DBCheckBox2", "BtnDeneyim_Yeni", "BtnDeneyim_Kaydet"},
+    {"courses", [](QWidget* w, data::DataModule* dm) { return new editors::CoursesPage(w, dm); }, Section::Kurs,
+     "DBLabeledEdit14", "kurs", "DBComboBox13", "DBComboBox14", "DBComboBox15", "DBComboBox16", "DBCheckBox3",
+     "BtnKurs_Yeni", "BtnKurs_Kaydet"},
+};
+
+struct DatedFixture : PageFixture {
+    const Dated& d;
+    editors::DatedPage* page;
+    DatedFixture(const Dated& dated, const char* sql = kPerson)
+        : PageFixture(sql)
+        , d(dated)
+        , page(dated.make(tab, dm.get()))
+    {
+    }
+    data::Dataset* dataset() const { return ds(d.section); }
+    QComboBox* box(const char* name) const { return get<QComboBox>(name); }
+    void typeYear(const char* box, const QString& year) const
+    {
+        QLineEdit* edit = get<QComboBox>(box)->lineEdit();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, year);
+    }
+    // The stored rows as another run of the program reads them.
+    static std::unique_ptr<data::DataModule> reread()
+    {
+        auto other = std::make_unique<data::DataModule>();
+        other->open();
+        return other;
+    }
+};
+
+} // namespace
+
+TEST(DatedPage, ListsOfTheDateBoxes)
+{
+    DatedFixture f(kPages[0]);
+    QComboBox* month = f.box("DBComboBox3");
+    ASSERT_EQ(month->count(), 13);
+    EXPECT_EQ(month->itemText(0), QString());
+    EXPECT_EQ(month->itemText(2), QStringLiteral("Şubat"));
+    EXPECT_EQ(month->itemText(12), QStringLiteral("Aralık"));
+    QComboBox* year = f.box("DBComboBox8");
+    ASSERT_EQ(year->count(), 32);
+    EXPECT_EQ(year->itemText(0), QString());
+    EXPECT_EQ(year->itemText(1), QStringLiteral("2000"));
+    EXPECT_EQ(year->itemText(31), QStringLiteral("2030"));
+    EXPECT_EQ(f.get<QCheckBox>("DBCheckBox1")->text(), QStringLiteral("Devam ediyor"));
+}
+
+TEST(DatedPage, YearCheckOnSaving)
+{
+    struct Case {
+        const char* what;
+        QString startYear;
+        QString endYear;
+        bool ongoing;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"end before start", "2015", "2014", false, false},
+        {"end before start, ongoing", "2015", "2014", true, true},
+        {"empty end after a start", "2015", "", false, false},
+        {"empty end after a start, ongoing", "2015", "", true, true},
+        {"same year, end month earlier", "2015", "2015", false, true},
+        {"end after start", "2014", "2015", false, true},
+        {"both empty", "", "", false, true},
+        {"empty start, listed end", "", "2030", false, true},
+        {"empty start, end not listed", "", "1999", false, false},
+        {"start not listed, listed end", "1998", "2001", false, true},
+        {"start listed, end not listed", "2001", "1998", false, false},
+    };
+    for (const Dated& d : kPages) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(d.title) + ": " + c.what);
+            DatedFixture f(d);
+            QTest::mouseClick(f.get<QPushButton>(d.newButton), Qt::LeftButton);
+            ASSERT_EQ(f.dataset()->state(), data::DatasetState::Insert);
+            QTest::keyClicks(f.get<QLineEdit>(d.name), QStringLiteral("Lise"));
+            choose(f.box(d.startMonth), 12); // months never count
+            choose(f.box(d.endMonth), 1);
+            f.typeYear(d.startYear, c.startYear);
+            f.typeYear(d.endYear, c.endYear);
+            if (c.ongoing)
+                QTest::mouseClick(f.get<QCheckBox>(d.ongoing), Qt::LeftButton);
+            QTest::mouseClick(f.get<QPushButton>(d.saveButton), Qt::LeftButton);
+
+            const auto stored = DatedFixture::reread();
+            data::Dataset* rows = stored->dataset(d.section);
+            if (!c.stored) {
+                ASSERT_EQ(Messages::log().size(), 1);
+                EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle());
+                EXPECT_EQ(Messages::log().first().text,
+                          QStringLiteral("Başlangıç yılı, bitiş yılından büyük olamaz"));
+                // nothing stored; the row stays in editing with the input
+                EXPECT_EQ(f.dataset()->state(), data::DatasetState::Insert);
+                EXPECT_EQ(rows->recordCount(), 0);
+                EXPECT_EQ(f.box(d.endYear)->currentText(), c.endYear);
+                EXPECT_EQ(f.dataset()->asString(QStringLiteral("basla_yil")), c.startYear);
+                continue;
+            }
+            EXPECT_TRUE(Messages::log().isEmpty());
+            EXPECT_EQ(f.dataset()->state(), data::DatasetState::Browse);
+            ASSERT_EQ(rows->recordCount(), 1);
+            EXPECT_EQ(rows->asString(QLatin1String(d.column)), QStringLiteral("Lise"));
+            EXPECT_EQ(rows->asString(QStringLiteral("basla_ay")), QStringLiteral("Aralık"));
+            EXPECT_EQ(rows->asString(QStringLiteral("basla_yil")), c.startYear);
+            EXPECT_EQ(rows->asBoolean(QStringLiteral("t_devam")), c.ongoing);
+            if (c.ongoing) {
+                // whatever the end boxes showed
+                EXPECT_EQ(rows->asString(QStringLiteral("bitis_ay")), QStringLiteral("Devam ediyor"));
+                EXPECT_EQ(rows->asString(QStringLiteral("bitis_yil")), QString());
+                EXPECT_EQ(f.box(d.endMonth)->currentText(), QStringLiteral("Devam ediyor"));
+                EXPECT_EQ(f.box(d.endYear)->currentText(), QString());
+            } else {
+                EXPECT_EQ(rows->asString(QStringLiteral("bitis_ay")), QStringLiteral("Ocak"));
+                EXPECT_EQ(rows->asString(QStringLiteral("bitis_yil")), c.endYear);
+            }
+        }
+    }
+}
+
+TEST(DatedPage, SavingABrowsedRowDoesNothing)
+{
+    DatedFixture f(kPages[0], "INSERT INTO PERSONEL (SIRA) VALUES ('Cv 1');"
+                              "INSERT INTO egitim (ID, egitim, basla_yil, bitis_yil) VALUES (1, 'Lise', '2015', '2014');");
+    f.get<QPushButton>("BtnEgitim_Kaydet")->click();
+    EXPECT_TRUE(Messages::log().isEmpty());
+    EXPECT_EQ(f.dataset()->state(), data::DatasetState::Browse);
+}
+
+TEST(DatedPage, UntickingOngoingKeepsTheEndMonthText)
+{
+    DatedFixture f(kPages[1], "INSERT INTO PERSONEL (SIRA) VALUES ('Cv 1');"
+                              "INSERT INTO deneyim (ID, gorev, basla_yil, bitis_ay, bitis_yil, t_devam) "
+                              "VALUES (1, 'Müdür', '2015', 'Mart', '2016', 0);");
+    auto* ongoing = f.get<QCheckBox>("DBCheckBox2");
+    EXPECT_FALSE(ongoing->isChecked());
+    QTest::mouseClick(ongoing, Qt::LeftButton);
+    EXPECT_EQ(f.dataset()->state(), data::DatasetState::Edit);
+    QTest::mouseClick(f.get<QPushButton>("BtnDeneyim_Kaydet"), Qt::LeftButton);
+    EXPECT_EQ(f.box("DBComboBox11")->currentText(), QStringLiteral("Devam ediyor"));
+    EXPECT_EQ(f.box("DBComboBox12")->currentText(), QString());
+
+    QTest::mouseClick(ongoing, Qt::LeftButton);
+    EXPECT_FALSE(f.dataset()->asBoolean(QStringLiteral("t_devam")));
+    EXPECT_EQ(f.box("DBComboBox11")->currentText(), QStringLiteral("Devam ediyor"));
+    // an empty end year is refused again until a year is given
+    QTest::mouseClick(f.get<QPushButton>("BtnDeneyim_Kaydet"), Qt::LeftButton);
+    EXPECT_EQ(Messages::log().size(), 1);
+    f.typeYear("DBComboBox12", QStringLiteral("2017"));
+    QTest::mouseClick(f.get<QPushButton>("BtnDeneyim_Kaydet"), Qt::LeftButton);
+    EXPECT_EQ(f.dataset()->state(), data::DatasetState::Browse);
+    const auto stored = DatedFixture::reread();
+    EXPECT_EQ(stored->dataset(Section::Deneyim)->asString(QStringLiteral("bitis_ay")), QStringLiteral("Devam ediyor"));
+    EXPECT_EQ(stored->dataset(Section::Deneyim)->asString(QStringLiteral("bitis_yil")), QStringLiteral("2017"));
+}
+
+TEST(DatedPage, HelpButtonShowsItsHintAndStaysDisabled)
+{
+    for (const auto& [d, name] : {std::pair{&kPages[0], "Btn_Yardim"}, std::pair{&kPages[1], "Btn_Yardim2"},
+                                  std::pair{&kPages[2], "Btn_Yardim3"}}) {
+        DatedFixture f(*d);
+        auto* help = f.get<QToolButton>(name);
+        ASSERT_NE(help, nullptr);
+        EXPECT_FALSE(help->isEnabled());
+        EXPECT_EQ(help->toolTip(), QStringLiteral("Verileri, yeniden eskiye doğru,\nters kronolojik sırayla girin"));
+        // the same picture in both states
+        EXPECT_EQ(help->icon().pixmap(16, 16, QIcon::Disabled).toImage(),
+                  help->icon().pixmap(16, 16, QIcon::Normal).toImage());
+    }
+}
