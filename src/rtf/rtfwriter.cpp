@@ -246,6 +246,10 @@ private:
         else
             appendEscaped(out, list->itemText(block));
         out += "\\tab}";
+        // \pn has no nesting of its own, and LibreOffice lets it override
+        // the level given by \ilvl: nested items go without it.
+        if (list->format().indent() > 1)
+            return;
         if (nfc < 0) {
             out += "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent0{\\pntxtb ";
             out += kBullet;

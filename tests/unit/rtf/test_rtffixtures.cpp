@@ -4,6 +4,8 @@
 //                            fallbacks, \* destinations, fields, per-font charsets
 //   libreoffice.rtf          LibreOffice Writer, converted from HTML
 //   libreoffice_resaved.rtf  our writer's output opened and saved again by LibreOffice
+//   libreoffice_lists.rtf    the same for nested bullets, numbers, alignment, highlight,
+//                            superscript and subscript
 #include "rtf/rtfreader.h"
 #include "rtf_test_util.h"
 
@@ -90,6 +92,16 @@ const FixtureCase kFixtures[] = {
      {{"Yazılım", "Segoe UI", 11.5, ""},
       {"Kırmızı", "Liberation Serif", 14, "#c00000"},
       {"eski", "Segoe UI", 11.5, ""}}},
+    {"libreoffice_lists.rtf",
+     "Giriş vurgulu E=mc2 H2O\n"
+     "[right] Sağa yaslı\n"
+     "[justify] İki yana yaslı uzun bir paragraf metni.\n"
+     "• Madde bir\n"
+     "  • Alt madde\n"
+     "1. Birinci\n"
+     "2. İkinci\n"
+     "Son\n",
+     {{"Giriş", "Liberation Sans", 11, ""}, {"Alt madde", "Liberation Sans", 11, ""}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rtf, FixtureTest, ::testing::ValuesIn(kFixtures), [](const auto& info) {
