@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QHelpEvent>
 #include <QToolButton>
+#include <QToolTip>
 #include <functional>
 
 using namespace sorelta;
@@ -206,6 +208,12 @@ TEST(DatedPage, HelpButtonShowsItsHintAndStaysDisabled)
         ASSERT_NE(help, nullptr);
         EXPECT_FALSE(help->isEnabled());
         EXPECT_EQ(help->toolTip(), QStringLiteral("Verileri, yeniden eskiye doğru,\nters kronolojik sırayla girin"));
+        // a disabled button still shows its hint
+        f.show();
+        QHelpEvent tip(QEvent::ToolTip, help->rect().center(), help->mapToGlobal(help->rect().center()));
+        QApplication::sendEvent(help, &tip);
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("Verileri, yeniden eskiye doğru,\nters kronolojik sırayla girin"));
+        QToolTip::hideText();
         // the same picture in both states
         EXPECT_EQ(help->icon().pixmap(16, 16, QIcon::Disabled).toImage(),
                   help->icon().pixmap(16, 16, QIcon::Normal).toImage());

@@ -124,6 +124,13 @@ TEST(RatedPage, TypedLevelTextLeavesThePathsAlone)
     EXPECT_EQ(ds->asString(QStringLiteral("seviye")), QStringLiteral("Ana Dil"));
     EXPECT_EQ(picturePaths(ds, kLanguageColumns), b2);
 
+    // no completion: what is shown is what is stored
+    box->lineEdit()->clear();
+    typeInto(box->lineEdit(), QStringLiteral("b"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("B"));
+    EXPECT_EQ(ds->asString(QStringLiteral("seviye")), QStringLiteral("B"));
+    EXPECT_EQ(picturePaths(ds, kLanguageColumns), b2);
+
     // a typed text that is an item counts as choosing it
     box->lineEdit()->clear();
     typeInto(box->lineEdit(), QStringLiteral("c1"));
