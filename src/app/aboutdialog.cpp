@@ -77,6 +77,7 @@ AboutDialog::AboutDialog(const QString& host, QWidget* parent)
     auto* strip = place<QWidget>(this, "Shape1", 0, 198, 475, 40);
     strip->setAutoFillBackground(true);
     strip->setPalette(panelPal);
+    strip->lower(); // the picture stands over the strip
 
     auto* close = place<QPushButton>(this, "Button1", 372, 202, 94, 31, QStringLiteral("KAPAT"));
     close->setAutoDefault(false);

@@ -10,22 +10,9 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#ifdef SORELTA_HAVE_RTF
 #include "rtf/rtfreader.h"
-#else
-#include "app/rtfplain.h"
-#endif
 
 namespace sorelta::app {
-
-void loadRtfDocument(QTextDocument& doc, const QByteArray& rtf)
-{
-#ifdef SORELTA_HAVE_RTF
-    rtf::readRtf(doc, QByteArrayView(rtf));
-#else
-    doc.setPlainText(rtfPlainText(rtf));
-#endif
-}
 
 HelpDialog::HelpDialog(const QString& helpFile, QWidget* parent)
     : QDialog(parent)
@@ -65,7 +52,8 @@ void HelpDialog::FormShow()
         editors::Messages::error(this, QStringLiteral("\"%1\" dosyası açılamıyor. %2").arg(m_file, f.errorString()));
         return;
     }
-    loadRtfDocument(*m_edit->document(), f.readAll());
+    const QByteArray rtf = f.readAll();
+    rtf::readRtf(*m_edit->document(), QByteArrayView(rtf));
     m_edit->moveCursor(QTextCursor::Start);
 }
 

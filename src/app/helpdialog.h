@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-class QTextDocument;
 class QTextEdit;
 
 namespace sorelta::app {
@@ -27,8 +26,5 @@ private:
     QString m_file;
     QTextEdit* m_edit = nullptr;
 };
-
-// Loads an RTF document (bytes of a file) into `doc`.
-void loadRtfDocument(QTextDocument& doc, const QByteArray& rtf);
 
 } // namespace sorelta::app

@@ -124,8 +124,9 @@ void MainWindow::buildLeftPanel(QWidget* panel)
     };
     for (const Place& p : kPlaces) {
         const SectionInfo& s = sectionInfo(p.page);
-        auto* b = place<QPushButton>(panel, s.button, p.x, p.y, p.w, p.h, defaultTitle(p.page));
+        auto* b = place<QPushButton>(panel, s.button, p.x, p.y, p.w, p.h);
         m_navButtons[size_t(p.page)] = b;
+        setButtonCaption(p.page, defaultTitle(p.page));
     }
     // the markers lie over the right end of their buttons
     for (const Place& p : kPlaces) {
@@ -161,7 +162,7 @@ void MainWindow::buildRightPanel(QWidget* panel)
 {
     panel->setAutoFillBackground(true);
     QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Light));
+    pal.setColor(QPalette::Window, QColor(227, 227, 227)); // the 3-D light colour
     panel->setPalette(pal);
 
     auto* caption = place<QLabel>(panel, "Label1", 65, 205, 533, 54, QStringLiteral("Free  Sorelta"));
@@ -172,6 +173,9 @@ void MainWindow::buildRightPanel(QWidget* panel)
     caption->setFont(impact);
     caption->setAlignment(Qt::AlignCenter);
     caption->setEnabled(false); // drawn greyed
+    QPalette grey = caption->palette();
+    grey.setColor(QPalette::Disabled, QPalette::WindowText, QColor(160, 160, 160));
+    caption->setPalette(grey);
 
     m_labelPc = place<QLabel>(panel, "LabelPc", 0, 0, 30, 20, QStringLiteral("1.0"));
     m_labelPc->setFont(designFont(15, true));
@@ -318,7 +322,18 @@ QString MainWindow::sectionTitle(int pageIndex) const
 
 void MainWindow::setButtonCaption(int pageIndex, const QString& title)
 {
-    m_navButtons[size_t(pageIndex)]->setText(title);
+    QAbstractButton* b = m_navButtons[size_t(pageIndex)];
+    b->setText(title);
+    // a long title is drawn narrower rather than cut at the button's edges
+    QFont f = designFont();
+    const int room = b->width() - 14;
+    for (int stretch = 100; stretch >= 70; stretch -= 5) {
+        f.setStretch(stretch);
+        if (QFontMetrics(f).horizontalAdvance(title) <= room)
+            break;
+    }
+    if (b->font() != f)
+        b->setFont(f);
 }
 
 void MainWindow::setPageCaption(int pageIndex, const QString& title)

@@ -93,8 +93,10 @@ QString TitlesDialog::defaultText(int number)
 
 void TitlesDialog::copyButtonCaptions()
 {
-    for (int n = 1; n <= 13; ++n)
+    for (int n = 1; n <= 13; ++n) {
         titleEdit(n)->setText(m_form1->sectionTitle(pageOfTitleEdit(n)));
+        titleEdit(n)->setCursorPosition(0); // show the start of a long title
+    }
 }
 
 void TitlesDialog::BtnKaydetClick()
