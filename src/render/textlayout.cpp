@@ -107,6 +107,12 @@ LaidText layoutText(const QString& text, const TextStyle& style, double width)
                 laid.runs.append(run);
                 runStart = runEnd;
             }
+            // blanks where a line was broken are not printed
+            if (end < para.size() && !laid.runs.isEmpty()) {
+                QString& last = laid.runs.last().text;
+                while (!last.isEmpty() && last.back().isSpace())
+                    last.chop(1);
+            }
             if (!out.lines.isEmpty())
                 y += style.lineSpacing;
             laid.top = y;

@@ -25,6 +25,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 using namespace sorelta;
@@ -63,11 +64,22 @@ int parseInt(const QString& option, const QString& v, int low, int high)
     return n;
 }
 
+const char kUsage[] =
+    "usage: sorelta-export [--db PATH] [--person SABITID] [--template 1-4]\n"
+    "                      [--settings SET_CV] [--side-color #RRGGBB] [--side-text-color #RRGGBB]\n"
+    "                      [--top-color #RRGGBB] [--top-text-color #RRGGBB]\n"
+    "                      [--graph-style 0-2] [--image-format 0-1]\n"
+    "                      [--format pdf|docx|png|layout] OUTPUT\n";
+
 Arguments parseArguments(const QStringList& args)
 {
     Arguments a;
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
+        if (arg == u"--help" || arg == u"-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        }
         if (!arg.startsWith(QLatin1String("--"))) {
             if (!a.output.isEmpty())
                 throw Failure(QStringLiteral("more than one OUTPUT given (\"%1\")").arg(arg));
@@ -233,10 +245,19 @@ int run(const QStringList& args)
     return 0;
 }
 
+// Qt's own notes (such as a missing runtime folder) are not the tool's
+// output: stderr carries only the one-line error of a failure.
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& msg)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "sorelta-export: %s\n", qPrintable(msg));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(quietMessages);
     // no window is ever shown: work without a display
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

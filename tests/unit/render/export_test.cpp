@@ -1,0 +1,180 @@
+// sorelta-export run as a process, in a folder of its own with its own
+// datacv.db and img/.
+#include "testdir.h"
+
+#include "data/database.h"
+#include "data/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace sorelta;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    QString err;
+};
+
+Result exportCv(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(SORELTA_EXPORT_EXE), args);
+    p.waitForFinished(60000);
+    return Result{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                  QString::fromUtf8(p.readAllStandardError())};
+}
+
+// Two people; the second has languages, references and a settings-driven
+// birth date.
+void makeDatabase(const QString& path)
+{
+    data::createDatabaseFile(path);
+    data::Database db(path);
+    db.exec(QStringLiteral(
+        "INSERT INTO PERSONEL (SabitID, ad, telefon, d_tarihi, cinsiyet) VALUES (1, 'BİRİNCİ KİŞİ', '0532', '1.1.1990', '');"
+        "INSERT INTO PERSONEL (SabitID, ad, telefon, d_tarihi, cinsiyet, askerlik) VALUES (2, 'İKİNCİ KİŞİ', '0533', '2.2.1992', 'Kadın', 'Yok');"
+        "INSERT INTO dil (ID, dil, seviye, yildiz) VALUES (2, 'Türkçe', 'Ana dil', 'img\\5.png');"
+        "INSERT INTO referans (ID, iletisim_kisi) VALUES (2, 'Mehmet Öztürk');"
+        "INSERT INTO egitim (ID, egitim) VALUES (2, 'Lise');"));
+}
+
+QJsonArray items(const QString& json, int sheet = 0)
+{
+    QFile f(json);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object().value(QLatin1String("sheets")).toArray()
+        .at(sheet).toObject().value(QLatin1String("items")).toArray();
+}
+
+QJsonObject item(const QJsonArray& list, const QString& name)
+{
+    for (const QJsonValue& v : list)
+        if (v.toObject().value(QLatin1String("name")).toString() == name)
+            return v.toObject();
+    return {};
+}
+
+bool hasItem(const QJsonArray& list, const QString& name)
+{
+    return !item(list, name).isEmpty();
+}
+
+} // namespace
+
+TEST(Export, WritesEachFormatFromTheOutputName)
+{
+    TestDir dir;
+    makeDatabase(QStringLiteral("datacv.db"));
+
+    Result r = exportCv({QStringLiteral("cv.pdf")});
+    EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.isEmpty()) << qPrintable(r.err);
+    QFile pdf(QStringLiteral("cv.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(8).startsWith("%PDF-1.7"));
+
+    r = exportCv({QStringLiteral("cv.png")});
+    EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_TRUE(QFile::exists(QStringLiteral("cv-1.png")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("cv.png")));
+
+    // the first person by default; positions in mm from the paper's corner
+    r = exportCv({QStringLiteral("cv.json")});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    const QJsonArray list = items(QStringLiteral("cv.json"));
+    const QJsonObject name = item(list, QStringLiteral("Personelad"));
+    EXPECT_EQ(name.value(QLatin1String("text")).toString(), QStringLiteral("BİRİNCİ KİŞİ"));
+    EXPECT_NEAR(name.value(QLatin1String("x_mm")).toDouble(), 65.0, 0.01);
+    EXPECT_NEAR(name.value(QLatin1String("y_mm")).toDouble(), 10.0, 0.01);
+    EXPECT_TRUE(name.value(QLatin1String("bold")).toBool());
+    EXPECT_EQ(name.value(QLatin1String("font_pt")).toDouble(), 14.0);
+    EXPECT_EQ(name.value(QLatin1String("color")).toString(), QStringLiteral("#000000"));
+    const QJsonObject side = item(list, QStringLiteral("M_RenkSol"));
+    EXPECT_EQ(side.value(QLatin1String("fill")).toString(), QStringLiteral("#008080"));
+    EXPECT_EQ(list.first().toObject().value(QLatin1String("name")).toString(), QStringLiteral("M_RenkSol"));
+    // the optional birth date is off without a settings file
+    EXPECT_FALSE(item(list, QStringLiteral("M_Kisisel")).value(QLatin1String("text")).toString().contains(QStringLiteral("1.1.1990")));
+}
+
+TEST(Export, OptionsSettingsAndPersonReachTheCv)
+{
+    TestDir dir;
+    makeDatabase(QStringLiteral("datacv.db"));
+    QDir().mkpath(QStringLiteral("img"));
+    QFile::copy(QStringLiteral(SORELTA_SOURCE_DIR "/resources/img/5.png"), QStringLiteral("img/5.png"));
+    {
+        QFile set(QStringLiteral("set.cv"));
+        ASSERT_TRUE(set.open(QIODevice::WriteOnly));
+        set.write("[Chk]\r\nKssl1=0x1\r\nKssl6=1\r\nTabS3=0\r\nTabS8_=1\r\n[Other]\r\n6=x\r\n[Btn]\r\n6=YABANCI DİLLER\r\n");
+    }
+    const Result r = exportCv({QStringLiteral("--db"), QStringLiteral("datacv.db"), QStringLiteral("--person"), QStringLiteral("2"),
+                               QStringLiteral("--settings"), QStringLiteral("set.cv"), QStringLiteral("--side-color"),
+                               QStringLiteral("#112233"), QStringLiteral("--side-text-color"), QStringLiteral("#445566"),
+                               QStringLiteral("--graph-style"), QStringLiteral("2"), QStringLiteral("--format"),
+                               QStringLiteral("layout"), QStringLiteral("out.txt")});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    const QJsonArray list = items(QStringLiteral("out.txt"));
+    EXPECT_EQ(item(list, QStringLiteral("Personelad")).value(QLatin1String("text")).toString(), QStringLiteral("İKİNCİ KİŞİ"));
+    EXPECT_EQ(item(list, QStringLiteral("M_RenkSol")).value(QLatin1String("fill")).toString(), QStringLiteral("#112233"));
+    const QJsonObject title = item(list, QStringLiteral("M_Dil"));
+    EXPECT_EQ(title.value(QLatin1String("text")).toString(), QStringLiteral("YABANCI DİLLER"));
+    EXPECT_EQ(title.value(QLatin1String("color")).toString(), QStringLiteral("#445566"));
+    EXPECT_EQ(item(list, QStringLiteral("M_Dil_Seviye")).value(QLatin1String("text")).toString(), QStringLiteral("Ana dil"));
+    EXPECT_FALSE(hasItem(list, QStringLiteral("Picture2")));
+    // education hidden, references on request
+    EXPECT_FALSE(hasItem(list, QStringLiteral("M_Egitim")));
+    EXPECT_TRUE(hasItem(list, QStringLiteral("Memo13")));
+    EXPECT_FALSE(hasItem(list, QStringLiteral("Memo25")));
+    // birth date switched on; military service not, as the person is "Kadın"
+    const QString block = item(list, QStringLiteral("M_Kisisel")).value(QLatin1String("text")).toString();
+    EXPECT_TRUE(block.contains(QStringLiteral("Doğum Tarihi\n2.2.1992"))) << qPrintable(block);
+    EXPECT_FALSE(block.contains(QStringLiteral("Askerlik")));
+}
+
+TEST(Export, FailuresExitOneWithOneLineAndNoFile)
+{
+    TestDir dir;
+    makeDatabase(QStringLiteral("datacv.db"));
+    QFile::copy(QStringLiteral("datacv.db"), QStringLiteral("other.db"));
+    struct Case {
+        QStringList args;
+        const char* reason;
+        const char* output;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("no/such/folder/cv.pdf")}, "does not exist", "no/such/folder/cv.pdf"},
+        {{QStringLiteral("cv.docx")}, "not yet supported", "cv.docx"},
+        {{QStringLiteral("--template"), QStringLiteral("5"), QStringLiteral("cv.pdf")}, "1 to 4", "cv.pdf"},
+        {{QStringLiteral("--person"), QStringLiteral("99"), QStringLiteral("cv.pdf")}, "SabitID 99", "cv.pdf"},
+        {{QStringLiteral("--db"), QStringLiteral("nothere.db"), QStringLiteral("cv.pdf")}, "nothere.db", "cv.pdf"},
+        {{QStringLiteral("--side-color"), QStringLiteral("teal"), QStringLiteral("cv.pdf")}, "#RRGGBB", "cv.pdf"},
+        {{QStringLiteral("--graph-style"), QStringLiteral("3"), QStringLiteral("cv.pdf")}, "0 to 2", "cv.pdf"},
+        {{QStringLiteral("cv.txt")}, "--format", "cv.txt"},
+        {{QStringLiteral("--settings"), QStringLiteral("none.cv"), QStringLiteral("cv.pdf")}, "none.cv", "cv.pdf"},
+        {{QStringLiteral("--bogus"), QStringLiteral("1"), QStringLiteral("cv.pdf")}, "--bogus", "cv.pdf"},
+        {{}, "OUTPUT", ""},
+    };
+    for (const Case& c : cases) {
+        const Result r = exportCv(c.args);
+        EXPECT_EQ(r.code, 1) << qPrintable(c.args.join(u' '));
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.reason))) << qPrintable(r.err);
+        EXPECT_EQ(r.err.count(u'\n'), 1) << qPrintable(r.err);
+        if (*c.output) {
+            EXPECT_FALSE(QFile::exists(QLatin1String(c.output))) << c.output;
+        }
+    }
+    // a database without the tables fails without leaving a file
+    QFile(QStringLiteral("empty.db")).open(QIODevice::WriteOnly);
+    const Result r = exportCv({QStringLiteral("--db"), QStringLiteral("empty.db"), QStringLiteral("cv.pdf")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("cv.pdf")));
+    EXPECT_TRUE(QDir().entryList(QDir::Files).filter(QStringLiteral(".pdf")).isEmpty());
+}

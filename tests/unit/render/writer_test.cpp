@@ -1,0 +1,195 @@
+// The PDF and PNG writers, read back with Poppler and qpdf.
+#include "renderhelpers.h"
+
+#include "testdir.h"
+
+#include "render/writers.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace rt;
+
+namespace {
+
+// Runs a tool; its standard output, or a skip when it is not installed.
+bool run(const QString& tool, const QStringList& args, QByteArray* out, int* exitCode = nullptr)
+{
+    const QString exe = QStandardPaths::findExecutable(tool);
+    if (exe.isEmpty())
+        return false;
+    QProcess p;
+    p.start(exe, args);
+    p.waitForFinished(30000);
+    *out = p.readAllStandardOutput() + p.readAllStandardError();
+    if (exitCode)
+        *exitCode = p.exitCode();
+    return true;
+}
+
+const QString kTurkish = QStringLiteral("ÇĞİÖŞÜ çğıöşü Işık Ağaç");
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(PdfWriter, TurkishTextSurvivesAndTheFileIsClean)
+{
+    TestDir dir;
+    copyLevelPictures();
+    FixtureData d = typicalPerson(12);
+    d.add(QStringLiteral("Ozel"), {{"aciklama", kTurkish}});
+    CvOptions o;
+    o.titles[SecEgitim] = QStringLiteral("EĞİTİM ÖĞRENİM");
+    o.imageFormat = 1; // SVG level pictures
+    const DisplayList list = renderT1(d, o);
+    ASSERT_GE(list.sheets.size(), 2);
+    writePdf(list, QStringLiteral("cv.pdf"));
+
+    const QByteArray pdf = readFile(QStringLiteral("cv.pdf"));
+    EXPECT_TRUE(pdf.startsWith("%PDF-1.7"));
+    EXPECT_TRUE(pdf.contains("/FlateDecode"));
+
+    QByteArray text;
+    if (!run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("cv.pdf"),
+                                           QStringLiteral("-")}, &text))
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString s = QString::fromUtf8(text);
+    for (const QString& expected : {kTurkish, QStringLiteral("AYŞE KAYA"), QStringLiteral("EĞİTİM ÖĞRENİM"),
+                                    QStringLiteral("Yazılım Mühendisi"), QStringLiteral("arıza kayıtlarını"),
+                                    QStringLiteral("Mehmet Öztürk 4")})
+        EXPECT_TRUE(s.contains(expected)) << qPrintable(expected);
+
+    QByteArray info;
+    ASSERT_TRUE(run(QStringLiteral("pdfinfo"), {QStringLiteral("cv.pdf")}, &info));
+    EXPECT_TRUE(info.contains("Creator:         Sorelta")) << info.constData();
+    EXPECT_TRUE(info.contains("Producer:        Sorelta")) << info.constData();
+    EXPECT_FALSE(info.contains("Qt")) << info.constData();
+    EXPECT_TRUE(info.contains(QByteArray("Pages:           ") + QByteArray::number(list.sheets.size())));
+    EXPECT_TRUE(info.contains("595 x 842 pts (A4)")) << info.constData();
+
+    QByteArray fonts;
+    ASSERT_TRUE(run(QStringLiteral("pdffonts"), {QStringLiteral("cv.pdf")}, &fonts));
+    const QList<QByteArray> rows = fonts.split('\n').mid(2);
+    int embedded = 0;
+    for (const QByteArray& row : rows) {
+        if (row.trimmed().isEmpty())
+            continue;
+        EXPECT_TRUE(row.contains("LiberationSans")) << row.constData(); // Arial's metrics
+        EXPECT_TRUE(row.contains(" yes yes yes ")) << row.constData();  // embedded subset with a unicode map
+        ++embedded;
+    }
+    EXPECT_GE(embedded, 2) << fonts.constData(); // at least regular and bold
+
+    QByteArray check;
+    int code = -1;
+    if (run(QStringLiteral("qpdf"), {QStringLiteral("--check"), QStringLiteral("cv.pdf")}, &check, &code)) {
+        EXPECT_EQ(code, 0) << check.constData();
+        EXPECT_FALSE(check.contains("WARNING")) << check.constData();
+    }
+}
+
+TEST(PdfWriter, FinishingLeavesDocumentsItDoesNotUnderstandAlone)
+{
+    for (const QByteArray& odd : {QByteArray(), QByteArray("%PDF-1.4\nnot really"),
+                                  QByteArray("%PDF-1.6\n1 0 obj\n<<>>\nendobj\nxref\n0 9\nstartxref\n12\n%%EOF\n")})
+        EXPECT_EQ(finishPdf(odd), odd);
+}
+
+TEST(PdfWriter, UnwritableTargetThrowsAndLeavesNothing)
+{
+    TestDir dir;
+    const DisplayList list = renderT1(typicalPerson(1));
+    EXPECT_THROW(writePdf(list, QStringLiteral("missing/folder/cv.pdf")), WriteError);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("missing/folder/cv.pdf")));
+}
+
+TEST(PngWriter, OneImagePerSheetNamedBySheet)
+{
+    TestDir dir;
+    const DisplayList list = renderT1(typicalPerson(12));
+    const QStringList written = writePng(list, QStringLiteral("cv.png"));
+    ASSERT_EQ(written.size(), list.sheets.size());
+    EXPECT_EQ(written.value(0), QStringLiteral("./cv-1.png"));
+    EXPECT_EQ(written.value(1), QStringLiteral("./cv-2.png"));
+    const QImage first(written.value(0));
+    EXPECT_EQ(first.size(), QSize(794, 1123));
+    // sheet 1 has the side column, sheet 2 none
+    EXPECT_EQ(first.pixelColor(20, 1100), QColor(0, 128, 128));
+    EXPECT_EQ(QImage(written.value(1)).pixelColor(20, 1100), QColor(Qt::white));
+    EXPECT_THROW(writePng(list, QStringLiteral("no/such/dir/cv.png")), WriteError);
+}
+
+TEST(PngWriter, TextIsCutAtItsBox)
+{
+    FixtureData d;
+    d.add(QStringLiteral("Personel"), {{"ad", "A"}});
+    d.add(QStringLiteral("Yayin"), {{"aciklama", QStringLiteral("Ççok uzun yayın adı ").repeated(30)}});
+    const DisplayList list = renderT1(d);
+    const Found pub = one(list, QStringLiteral("Memo33"));
+    const QImage img = renderSheetImage(list, 0, 96);
+    const QRect box = pub.item->rect.toAlignedRect();
+    auto inked = [&img](const QRect& r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (img.pixelColor(x, y) != QColor(Qt::white))
+                    ++n;
+        return n;
+    };
+    EXPECT_GT(inked(box.adjusted(2, 0, -2, 0)), 50);
+    // right of the box (towards the second column), and below it
+    EXPECT_EQ(inked(QRect(box.right() + 2, box.top(), 30, box.height())), 0);
+    EXPECT_EQ(inked(QRect(box.left(), box.bottom() + 2, box.width(), 20)), 0);
+}
+
+TEST(Pictures, BrokenFilesDrawNothingAndDoNotFail)
+{
+    TestDir dir;
+    QDir().mkpath(QStringLiteral("img"));
+    QImage good(400, 300, QImage::Format_RGB32);
+    good.fill(QColor(200, 30, 30));
+    ASSERT_TRUE(good.save(QStringLiteral("img/good.png")));
+    const QByteArray png = readFile(QStringLiteral("img/good.png"));
+    QFile::copy(QStringLiteral("img/good.png"), QStringLiteral("img/1-ÖZGÜR.PNG"));
+    auto write = [](const QString& name, const QByteArray& bytes) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(QStringLiteral("img/empty.png"), {});
+    write(QStringLiteral("img/truncated.png"), png.left(png.size() / 3));
+    write(QStringLiteral("img/text.png"), "this is not a picture");
+    write(QStringLiteral("img/bad.svg"), "<svg");
+
+    struct Case {
+        const char* stored;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"img\\good.png", true}, {"img\\1-ÖZGÜR.PNG", true}, {"img\\missing.png", false}, {"", false},
+        {"img\\empty.png", false}, {"img\\truncated.png", false}, {"img\\text.png", false}, {"img\\bad.svg", false},
+    };
+    for (const Case& c : cases) {
+        FixtureData d;
+        d.add(QStringLiteral("Personel"), {{"ad", "A"}, {"resim", QString::fromUtf8(c.stored)}});
+        const DisplayList list = renderT1(d);
+        // photo at the top of the side column: 40 x 40 mm from the content corner, scaled to fill
+        const QImage img = renderSheetImage(list, 0, 96);
+        const QPoint centre(qRound(Length::mm(30).toPx()), qRound(Length::mm(30).toPx()));
+        const QColor expected = c.drawn ? QColor(200, 30, 30) : QColor(0, 128, 128);
+        EXPECT_EQ(img.pixelColor(centre), expected) << c.stored;
+        if (c.drawn) {
+            const Found photo = one(list, QStringLiteral("Picture1"));
+            EXPECT_EQ(photo.item->imageRect, photo.item->rect); // aspect not kept
+            EXPECT_NEAR(photo.w(), 40, kTol);
+        }
+        EXPECT_NO_THROW(renderPdf(list, QStringLiteral("Cv"))) << c.stored;
+    }
+}
