@@ -928,10 +928,10 @@ private:
             key = -1;
         }
         if (kind == ListKind::None) {
-            m_lists_open.remove(-1);  // old-style lists end at a plain paragraph
+            m_openLists.remove(-1);  // old-style lists end at a plain paragraph
             return;
         }
-        auto& levels = m_lists_open[key];
+        auto& levels = m_openLists[key];
         const int level = para.ls > 0 ? para.level : 0;
         const QTextListFormat::Style style = listStyle(kind, level);
         QTextList* list = levels[level];
@@ -988,7 +988,7 @@ private:
     bool m_paraListText = false;
     ParaState m_lastPara;
     bool m_haveLastPara = false;
-    QHash<int, std::array<QTextList*, kListLevels>> m_lists_open;
+    QHash<int, std::array<QTextList*, kListLevels>> m_openLists;
 };
 
 } // namespace
