@@ -124,3 +124,26 @@ TEST(Navigation, ChangedTitlesShowOnTheButtonAndTheTab)
     EXPECT_EQ(f.pages()->tabText(f.pages()->currentIndex()), QStringLiteral("PROJELER"));
     EXPECT_EQ(f.button(QStringLiteral("BtnOzel"))->text(), QStringLiteral("PROJELER"));
 }
+
+TEST(Navigation, ChoosingAnotherPersonDropsAnUntouchedNewRowAndStoresATypedOne)
+{
+    for (const bool typed : {false, true}) {
+        ShellFixture f;
+        f.show();
+        f.addPerson(QStringLiteral("ALİ"));
+        f.addPerson(QStringLiteral("VELİ"));
+        data::Dataset* p = f.dataM()->xPersonel();
+        p->insert();
+        if (typed)
+            p->setValue(QStringLiteral("ad"), QStringLiteral("AYŞE"));
+        runIdle();
+        auto* grid = f.find<QTableView>(QStringLiteral("DBGrid1"));
+        ASSERT_EQ(grid->model()->rowCount(), 3);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+        runIdle();
+        EXPECT_EQ(p->asString(QStringLiteral("ad")), QStringLiteral("ALİ"));
+        EXPECT_EQ(grid->model()->rowCount(), typed ? 3 : 2);
+        EXPECT_EQ(p->recordCount(), typed ? 3 : 2);
+        EXPECT_EQ(grid->selectionModel()->currentIndex().row(), 0);
+    }
+}

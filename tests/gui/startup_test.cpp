@@ -7,6 +7,7 @@
 #include "editors/messages.h"
 
 #include <QFile>
+#include <QApplication>
 #include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -161,4 +162,12 @@ TEST(Shutdown, ClosingDropsAnUntouchedNewRowAndStoresATypedOne)
             EXPECT_EQ(st.column(1).toString(), QStringLiteral("YENİ KİŞİ"));
         }
     }
+}
+
+TEST(Startup, QtsOwnButtonsSpeakTurkish)
+{
+    app::prepareApplication(*qApp);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Evet"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("&Hayır"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("İptal"));
 }
