@@ -110,6 +110,8 @@ ComboBinding::ComboBinding(data::DataSource* source, const QString& column, QCom
 {
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // what is shown is what is stored: no inline completion from the items
+    combo->setCompleter(nullptr);
     const int w = columnWidth(dataset(), column);
     if (QLineEdit* le = combo->lineEdit()) {
         if (w)

@@ -80,6 +80,12 @@ TEST(Binding, ComboTakesItemsAndTypedTextWithinTheColumnWidth)
     emit combo.activated(2); // what a choice in the list sends
     EXPECT_EQ(f.dm->xPersonel()->asString(QStringLiteral("cinsiyet")), QStringLiteral("Kadın"));
 
+    // typing the start of an item stores what was typed, not the item
+    combo.lineEdit()->selectAll();
+    QTest::keyClicks(combo.lineEdit(), "E");
+    EXPECT_EQ(combo.currentText(), QStringLiteral("E"));
+    EXPECT_EQ(f.dm->xPersonel()->asString(QStringLiteral("cinsiyet")), QStringLiteral("E"));
+
     combo.lineEdit()->selectAll();
     QTest::keyClicks(combo.lineEdit(), "abcdefgh");
     EXPECT_EQ(f.dm->xPersonel()->asString(QStringLiteral("cinsiyet")), QStringLiteral("abcde"));
