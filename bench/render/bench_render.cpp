@@ -1,0 +1,188 @@
+// Speed of the CV renderer: preparation and layout, PDF writing, layout
+// against the number of rows, a 20-sheet CV, and the whole exporter process.
+// Runs in a temporary folder holding the level pictures.
+#include "cvfixture.h"
+
+#include "data/database.h"
+#include "data/schema.h"
+#include "render/layout.h"
+#include "render/loader.h"
+#include "render/preparation.h"
+#include "render/writers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+using namespace sorelta;
+
+namespace {
+
+double peakMb(int who)
+{
+    rusage u{};
+    getrusage(who, &u);
+    return double(u.ru_maxrss) / 1024.0; // kB on Linux
+}
+
+// Experience rows with descriptions of `sentences` sentences.
+FixtureData withExperience(int rows, int sentences)
+{
+    FixtureData d = typicalPerson(0);
+    d.clear(QStringLiteral("Deneyim"));
+    for (int i = 0; i < rows; ++i)
+        d.add(QStringLiteral("Deneyim"),
+              {{"gorev", QStringLiteral("Geliştirici %1").arg(i + 1)}, {"isveren", QStringLiteral("Örnek A.Ş.")},
+               {"basla_ay", QStringLiteral("Ocak")}, {"basla_yil", "2015"}, {"bitis_ay", QStringLiteral("Aralık")},
+               {"bitis_yil", "2018"}, {"aciklama", rtfDescription(sentences)}});
+    return d;
+}
+
+render::DisplayList prepareAndLayout(render::Template& t, const FixtureData& d)
+{
+    render::prepareTemplate(t, 1, render::CvOptions{}, d);
+    return render::layoutTemplate(t, d);
+}
+
+void BM_LoadTemplate(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(render::loadBuiltinTemplate(1));
+}
+BENCHMARK(BM_LoadTemplate)->Unit(benchmark::kMillisecond);
+
+// A typical person: every section filled, four half-page descriptions.
+void BM_PrepareAndLayout_Typical(benchmark::State& state)
+{
+    const FixtureData d = typicalPerson(4);
+    auto t = render::loadBuiltinTemplate(1);
+    int sheets = 0;
+    for (auto _ : state)
+        sheets = int(prepareAndLayout(*t, d).sheets.size());
+    state.counters["sheets"] = sheets;
+}
+BENCHMARK(BM_PrepareAndLayout_Typical)->Unit(benchmark::kMillisecond);
+
+void BM_WritePdf_Typical(benchmark::State& state)
+{
+    const FixtureData d = typicalPerson(4);
+    auto t = render::loadBuiltinTemplate(1);
+    const render::DisplayList list = prepareAndLayout(*t, d);
+    qsizetype bytes = 0;
+    for (auto _ : state)
+        bytes = render::renderPdf(list, QStringLiteral("Cv")).size();
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_WritePdf_Typical)->Unit(benchmark::kMillisecond);
+
+// Layout time against the number of experience rows (half-page descriptions).
+void BM_Layout_Rows(benchmark::State& state)
+{
+    const FixtureData d = withExperience(int(state.range(0)), 8);
+    auto t = render::loadBuiltinTemplate(1);
+    int sheets = 0;
+    for (auto _ : state)
+        sheets = int(prepareAndLayout(*t, d).sheets.size());
+    state.counters["sheets"] = sheets;
+    state.counters["us_per_row"] = benchmark::Counter(double(state.range(0)),
+                                                      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Layout_Rows)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// About 20 sheets: 200 experience rows with short descriptions, laid out and
+// written as PDF, all in this process.
+void BM_TwentySheets_LayoutAndPdf(benchmark::State& state)
+{
+    const FixtureData d = withExperience(200, 2);
+    auto t = render::loadBuiltinTemplate(1);
+    int sheets = 0;
+    for (auto _ : state) {
+        const render::DisplayList list = prepareAndLayout(*t, d);
+        sheets = int(list.sheets.size());
+        benchmark::DoNotOptimize(render::renderPdf(list, QStringLiteral("Cv")));
+    }
+    state.counters["sheets"] = sheets;
+    state.counters["peak_MB"] = peakMb(RUSAGE_SELF);
+}
+BENCHMARK(BM_TwentySheets_LayoutAndPdf)->Unit(benchmark::kMillisecond);
+
+#ifdef SORELTA_EXPORT_EXE
+// The typical person as datacv.db, for the exporter.
+void writeDatabase(const FixtureData& d, const QString& path)
+{
+    struct Map {
+        const char* dataset;
+        const char* table;
+    };
+    const Map maps[] = {{"Personel", "PERSONEL"}, {"Profil", "profil"}, {"Egitim", "egitim"}, {"Deneyim", "deneyim"},
+                        {"Yetenek", "yetenek"}, {"Dil", "dil"}, {"Ref", "referans"}, {"Kurs", "kurs"},
+                        {"Yayin", "t_yayin"}, {"Ilgi", "t_ilgi"}, {"Sertifika", "t_sertifika"},
+                        {"Sosyal", "t_sosyal"}, {"Ozel", "t_ozel"}};
+    data::createDatabaseFile(path);
+    data::Database db(path);
+    db.exec(QStringLiteral("BEGIN"));
+    for (const Map& m : maps) {
+        const QString ds = QLatin1String(m.dataset);
+        QStringList cols = d.columns(ds);
+        const bool section = ds != u"Personel";
+        QStringList names = cols;
+        if (section)
+            names << QStringLiteral("ID");
+        QStringList marks;
+        for (int i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        for (int r = 0; r < d.rowCount(ds); ++r) {
+            data::Statement st = db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(QLatin1String(m.table), names.join(u','), marks.join(u',')));
+            for (int c = 0; c < cols.size(); ++c)
+                st.bind(c + 1, d.text(ds, r, cols[c]));
+            if (section)
+                st.bind(int(cols.size()) + 1, 1);
+            st.step();
+        }
+    }
+    db.exec(QStringLiteral("COMMIT"));
+}
+
+void BM_ExportProcess_TypicalPdf(benchmark::State& state)
+{
+    if (!QFile::exists(QStringLiteral("datacv.db")))
+        writeDatabase(typicalPerson(4), QStringLiteral("datacv.db"));
+    for (auto _ : state) {
+        QProcess p;
+        p.start(QStringLiteral(SORELTA_EXPORT_EXE), {QStringLiteral("cv.pdf")});
+        p.waitForFinished(60000);
+        if (p.exitCode() != 0) {
+            state.SkipWithError(p.readAllStandardError().constData());
+            break;
+        }
+    }
+    state.counters["child_peak_MB"] = peakMb(RUSAGE_CHILDREN);
+}
+BENCHMARK(BM_ExportProcess_TypicalPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("img")));
+    const QDir src(QStringLiteral(SORELTA_SOURCE_DIR "/resources/img"));
+    for (const QString& f : src.entryList(QDir::Files))
+        QFile::copy(src.filePath(f), dir.filePath(QStringLiteral("img/") + f));
+    QDir::setCurrent(dir.path());
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    QDir::setCurrent(QDir::tempPath());
+    return 0;
+}
