@@ -137,6 +137,20 @@ TEST(Export, OptionsSettingsAndPersonReachTheCv)
     const QString block = item(list, QStringLiteral("M_Kisisel")).value(QLatin1String("text")).toString();
     EXPECT_TRUE(block.contains(QStringLiteral("Doğum Tarihi\n2.2.1992"))) << qPrintable(block);
     EXPECT_FALSE(block.contains(QStringLiteral("Askerlik")));
+
+    // an older settings file in code page 1254; a quoted value; the first
+    // of two sections of one name counts
+    {
+        QFile set(QStringLiteral("old.cv"));
+        ASSERT_TRUE(set.open(QIODevice::WriteOnly));
+        set.write("[BTN]\r\n6= \"D\xDDLLER \xDE\xD0\" \r\n3=E\xD0\xDDT\xDDM\r\n[Btn]\r\n6=X\r\n");
+    }
+    const Result old = exportCv({QStringLiteral("--settings"), QStringLiteral("old.cv"), QStringLiteral("--person"),
+                                 QStringLiteral("2"), QStringLiteral("old.json")});
+    ASSERT_EQ(old.code, 0) << qPrintable(old.err);
+    const QJsonArray oldList = items(QStringLiteral("old.json"));
+    EXPECT_EQ(item(oldList, QStringLiteral("M_Dil")).value(QLatin1String("text")).toString(), QStringLiteral("DİLLER ŞĞ"));
+    EXPECT_EQ(item(oldList, QStringLiteral("M_Egitim")).value(QLatin1String("text")).toString(), QStringLiteral("EĞİTİM"));
 }
 
 TEST(Export, FailuresExitOneWithOneLineAndNoFile)
