@@ -41,6 +41,17 @@ bool isChecked(const QAbstractButton* b)
     return b && b->isChecked();
 }
 
+// The selected item as the list reports it: for a list that takes typed
+// text, the item whose text the list holds (-1 when none).
+int selectedItem(const QComboBox* combo)
+{
+    if (!combo)
+        return -1;
+    if (!combo->isEditable())
+        return combo->currentIndex();
+    return combo->findText(combo->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
 int rows(const data::Dataset* ds)
 {
     return ds ? ds->recordCount() : 0;
@@ -161,7 +172,7 @@ void MainWindow::AppIdle()
 
     // 8. no image format for the text graph style ("Metin")
     if (t.imageFormat)
-        setVisibleIf(t.imageFormat, !(t.graphStyle && t.graphStyle->currentIndex() == 2));
+        setVisibleIf(t.imageFormat, selectedItem(t.graphStyle) != 2);
 
     // 9. the new-version notice
     setVisibleIf(m_panelInt, m_labelPc->text() != m_labelWeb->text());
@@ -170,7 +181,7 @@ void MainWindow::AppIdle()
     setEnabledIf(t.chkRefTalep, isChecked(t.chkRef));
 
     // 11. no military service for "Kadın"
-    const bool female = t.gender && t.gender->currentIndex() == 2;
+    const bool female = selectedItem(t.gender) == 2;
     setVisibleIf(t.military, !female);
     setVisibleIf(t.militarySwitch, !female);
 

@@ -13,7 +13,6 @@
 #include "app/uihelpers.h"
 #include "data/datamodule.h"
 #include "editors/messages.h"
-#include "editors/personalpage.h"
 #include "editors/persons.h"
 
 #include <QAbstractEventDispatcher>
@@ -253,8 +252,7 @@ void MainWindow::attachDataModule(data::DataModule* dataM)
         a->setDataSource(dataM->source(a->info().section));
     action(QStringLiteral("Personel_Yeni"))->setExecuteHandler([this] { Personel_YeniExecute(); });
 
-    // the editing pages bind their controls to the data module's sources
-    new editors::PersonalPage(page(0), dataM);
+    buildPageEditors();
     bindActionButtons();
     applyHelpHints();
 }
@@ -269,6 +267,8 @@ void MainWindow::bindActionButtons()
         std::function<void()> own;
         if (button->objectName() == QLatin1String("SpeedButton5"))
             own = [this] { SpeedButton5Click(); };
+        else if (button->property("ownClickHandler").toBool())
+            own = [] {}; // the page runs its own handler on the click
         bindButton(button, a, std::move(own), leftPanel);
     }
 }

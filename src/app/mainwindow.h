@@ -23,6 +23,9 @@ class QToolButton;
 namespace sorelta::data {
 class DataModule;
 }
+namespace sorelta::editors {
+class DesignPage;
+}
 
 namespace sorelta::app {
 
@@ -49,9 +52,9 @@ public:
     explicit MainWindow(const MainWindowOptions& options, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Step 3 of start-up: binds the person list, the actions and the
-    // photo to the data module (before it opens, so its first data change
-    // reaches the window).
+    // Step 3 of start-up: fills the pages with their editors and binds
+    // them, the person list and the actions to the data module (before it
+    // opens, so its first data change already reaches the window).
     void attachDataModule(data::DataModule* dataM);
     // Step 4: the other long-lived windows, used from FormShow on.
     void attachDialogs(TitlesDialog* frmButton, AboutDialog* frmHakkinda, HelpDialog* frmYardim);
@@ -59,6 +62,7 @@ public:
     data::DataModule* dataModule() const { return m_dataM; }
     QTabWidget* pageControl() const { return m_pageControl; }
     QWidget* page(int index) const;
+    editors::DesignPage* designPage() const { return m_designPage; }
     QAbstractButton* navigationButton(int index) const { return m_navButtons[size_t(index)]; }
     DataSetAction* action(const QString& name) const;
     const QVector<DataSetAction*>& actionList() const { return m_actions; }
@@ -121,6 +125,7 @@ private:
     void buildLeftPanel(QWidget* panel);
     void buildRightPanel(QWidget* panel);
     void buildPages();
+    void buildPageEditors();
     void buildMenus();
     void buildActions();
     void bindActionButtons();
@@ -152,6 +157,7 @@ private:
     std::array<QAbstractButton*, kPageCount> m_navButtons{};
     std::array<QWidget*, kSectionCount> m_markers{};
     QVector<DataSetAction*> m_actions;
+    editors::DesignPage* m_designPage = nullptr;
 
     std::unique_ptr<IdleTargets> m_idle;
     bool m_shown = false;

@@ -81,18 +81,24 @@ TEST(Actions, DefaultExecutionRunsWhereAButtonHasNoHandlerOfItsOwn)
     ShellFixture f;
     f.show();
     f.addPerson(QStringLiteral("ALİ"));
+    data::Dataset* skills = f.dataM()->dataset(data::Section::Yetenek);
+    skills->insert();
+    skills->setValue(QStringLiteral("beceri"), QStringLiteral("Excel"));
     runIdle();
-    data::Dataset* edu = f.dataM()->dataset(data::Section::Egitim);
-    QTest::mouseClick(f.button(QStringLiteral("BtnEgitim_Yeni")), Qt::LeftButton);
-    EXPECT_EQ(edu->state(), data::DatasetState::Insert);
-    edu->setValue(QStringLiteral("egitim"), QStringLiteral("Lise"));
+    // "Kaydet" of the skills page has no handler of its own: the post runs
+    QTest::mouseClick(f.button(QStringLiteral("BtnBeceri_Kaydet")), Qt::LeftButton);
+    EXPECT_EQ(skills->state(), data::DatasetState::Browse);
+    EXPECT_EQ(skills->recordCount(), 1);
+
+    // "Sil" of the education page has: it asks first, the default would not
+    f.addSectionRow(data::Section::Egitim, QStringLiteral("egitim"), QStringLiteral("Lise"));
     runIdle();
-    QTest::mouseClick(f.button(QStringLiteral("BtnEgitim_Kaydet")), Qt::LeftButton);
-    EXPECT_EQ(edu->state(), data::DatasetState::Browse);
-    EXPECT_EQ(edu->recordCount(), 1);
-    runIdle();
+    Messages::clearLog();
+    Messages::setNextAnswer(false);
     QTest::mouseClick(f.button(QStringLiteral("BtnEgitim_Sil")), Qt::LeftButton);
-    EXPECT_EQ(edu->recordCount(), 0);
+    ASSERT_EQ(Messages::log().size(), 1);
+    EXPECT_EQ(Messages::log().first().text, QStringLiteral("Seçili kayıt silinecek. Onaylıyor musun?"));
+    EXPECT_EQ(f.dataM()->dataset(data::Section::Egitim)->recordCount(), 1);
 }
 
 TEST(Actions, DeletePersonButtonRunsItsOwnHandlerWithConfirmation)
