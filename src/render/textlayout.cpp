@@ -91,9 +91,13 @@ LaidText layoutText(const QString& text, const TextStyle& style, double width)
             LaidLine laid;
             laid.ascent = line.ascent();
             laid.height = line.ascent() + line.descent();
-            laid.width = line.naturalTextWidth();
             const int start = line.textStart();
             const int end = start + line.textLength();
+            // blanks at the end of a line take no part in its alignment
+            int visibleEnd = end;
+            while (visibleEnd > start && para[visibleEnd - 1].isSpace())
+                --visibleEnd;
+            laid.width = line.cursorToX(visibleEnd) - line.cursorToX(start);
             int runStart = start;
             while (runStart < end) {
                 const bool bold = isBold(runStart);

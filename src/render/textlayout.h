@@ -30,7 +30,7 @@ struct LaidLine {
     double top = 0.0;       // from the top of the text
     double ascent = 0.0;
     double height = 0.0;    // ascent + descent
-    double width = 0.0;     // natural width of the text
+    double width = 0.0;     // width of the text up to its last non-blank
     QVector<LaidRun> runs;
 };
 

@@ -134,7 +134,7 @@ TEST(Template1Layout, EducationRowIs18MillimetresAndGrowsWithItsDescription)
     EXPECT_NEAR(titles[2].y() - titles[1].y(), 18 + rich[1].h() - 5, kTol);
 
     // the date range is right-aligned in its box, " - " kept with no end
-    // date (the blanks after it are printed text too)
+    // date; the blanks after it do not push the text to the left
     const auto dates = all(list, QStringLiteral("Egitimbasla_ay"));
     ASSERT_EQ(dates.size(), 3);
     EXPECT_EQ(dates[2].item->text.trimmed(), QStringLiteral("Eylül 2008 -"));
@@ -142,7 +142,7 @@ TEST(Template1Layout, EducationRowIs18MillimetresAndGrowsWithItsDescription)
     for (const Found& f : dates) {
         const TextRun& run = f.item->runs.last();
         const QFontMetricsF fm(makeFont(QStringLiteral("Arial"), 10, false), measureDevice());
-        const double right = run.baseline.x() + fm.horizontalAdvance(run.text);
+        const double right = run.baseline.x() + fm.horizontalAdvance(run.text.trimmed());
         EXPECT_NEAR(right, f.item->rect.width() - 2, 0.5) << qPrintable(f.item->text);
     }
 }
