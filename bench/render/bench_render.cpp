@@ -97,7 +97,7 @@ BENCHMARK(BM_Layout_Rows)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillis
 // written as PDF, all in this process.
 void BM_TwentySheets_LayoutAndPdf(benchmark::State& state)
 {
-    const FixtureData d = withExperience(200, 2);
+    const FixtureData d = withExperience(200, 3);
     auto t = render::loadBuiltinTemplate(1);
     int sheets = 0;
     for (auto _ : state) {
