@@ -303,9 +303,9 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& msg
 int main(int argc, char** argv)
 {
     qInstallMessageHandler(quietMessages);
-    // no window is ever shown: work without a display
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // no window is ever shown: work without a display, whatever the
+    // environment names, with the fonts the layout tests see
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     try {
         return run(app.arguments());
