@@ -6,6 +6,7 @@
 #include "editors/messages.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
@@ -31,6 +32,17 @@ void openModal(const ShellFixture& f, const char* item, QDialog* dialog, const s
     f.find<QAction>(QLatin1String(item))->trigger();
     EXPECT_TRUE(ran) << item;
 }
+
+// Takes the addresses the program hands to the desktop to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    UrlRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
+    ~UrlRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
 
 void writeHelp(const ShellFixture& f, const QByteArray& rtf)
 {
@@ -59,6 +71,20 @@ TEST(About, ShowsTheVersionTheTextsAndTheLink)
                                  "yardımcı olmak için hazırlanmıştır.\r\n\r\nProgramın gelişimi için; görüş, "
                                  "düşünce, eleştiri ve önerilerinizi aşağıdaki linkte belirtebilirsiniz."));
     });
+}
+
+TEST(About, TheLinkOpensTheWebSite)
+{
+    ShellFixture f;
+    f.options.update.host = QStringLiteral("https://www.example.com");
+    f.show();
+    UrlRecorder desktop;
+    app::AboutDialog* about = f.shell->frmHakkinda();
+    openModal(f, "Hakkinda1", about, [&] {
+        auto* link = about->findChild<QLabel*>(QStringLiteral("LinkLabel1"));
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(10, link->height() / 2));
+    });
+    EXPECT_EQ(desktop.urls, QList<QUrl>{QUrl(QStringLiteral("https://www.example.com/"))});
 }
 
 TEST(Help, ShowsTheDocumentAgainAtEveryOpening)
@@ -91,3 +117,5 @@ TEST(Help, AMissingDocumentIsReportedAndTheWindowStillOpens)
     EXPECT_TRUE(Messages::log().first().text.contains(QStringLiteral("cv.rtf")));
     EXPECT_TRUE(help->editor()->toPlainText().isEmpty());
 }
+
+#include "about_help_test.moc"

@@ -2,10 +2,12 @@
 // runs itself, and the new-version notice (idle rule 9).
 #include "shellfixture.h"
 
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace sorelta;
@@ -54,6 +56,17 @@ private:
     QTcpServer m_server;
     QByteArray m_response;
     QHash<QTcpSocket*, QByteArray> m_pending;
+};
+
+// Takes the addresses the program hands to the desktop to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    UrlRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
+    ~UrlRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
 };
 
 struct Notice {
@@ -158,3 +171,20 @@ TEST(UpdateCheck, HugeOrStrangeBodiesAreCutAndShown)
         EXPECT_EQ(n.version, c.version);
     }
 }
+
+TEST(UpdateCheck, TheLinkOpensTheDownloadPage)
+{
+    LocalServer server(LocalServer::http("200 OK", "1.1"));
+    UrlRecorder desktop;
+    ShellFixture f;
+    f.options.update.host = server.host();
+    f.options.update.connectionTest = [] { return app::Reachability::Online; };
+    f.show();
+    auto* link = f.find<QLabel>(QStringLiteral("LabelIncele"));
+    ASSERT_TRUE(link->isVisible());
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(8, link->height() / 2));
+    ASSERT_EQ(desktop.urls.size(), 1);
+    EXPECT_EQ(desktop.urls.first(), app::downloadPageUrl(server.host()));
+}
+
+#include "update_check_test.moc"
