@@ -1,6 +1,7 @@
 // Speed of the CV renderer: preparation and layout, PDF writing, layout
 // against the number of rows, a 20-sheet CV, and the whole exporter process.
 // Runs in a temporary folder holding the level pictures.
+#include "cvdatabase.h"
 #include "cvfixture.h"
 
 #include "data/database.h"
@@ -111,47 +112,10 @@ void BM_TwentySheets_LayoutAndPdf(benchmark::State& state)
 BENCHMARK(BM_TwentySheets_LayoutAndPdf)->Unit(benchmark::kMillisecond);
 
 #ifdef SORELTA_EXPORT_EXE
-// The typical person as datacv.db, for the exporter.
-void writeDatabase(const FixtureData& d, const QString& path)
-{
-    struct Map {
-        const char* dataset;
-        const char* table;
-    };
-    const Map maps[] = {{"Personel", "PERSONEL"}, {"Profil", "profil"}, {"Egitim", "egitim"}, {"Deneyim", "deneyim"},
-                        {"Yetenek", "yetenek"}, {"Dil", "dil"}, {"Ref", "referans"}, {"Kurs", "kurs"},
-                        {"Yayin", "t_yayin"}, {"Ilgi", "t_ilgi"}, {"Sertifika", "t_sertifika"},
-                        {"Sosyal", "t_sosyal"}, {"Ozel", "t_ozel"}};
-    data::createDatabaseFile(path);
-    data::Database db(path);
-    db.exec(QStringLiteral("BEGIN"));
-    for (const Map& m : maps) {
-        const QString ds = QLatin1String(m.dataset);
-        QStringList cols = d.columns(ds);
-        const bool section = ds != u"Personel";
-        QStringList names = cols;
-        if (section)
-            names << QStringLiteral("ID");
-        QStringList marks;
-        for (int i = 0; i < names.size(); ++i)
-            marks << QStringLiteral("?");
-        for (int r = 0; r < d.rowCount(ds); ++r) {
-            data::Statement st = db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                .arg(QLatin1String(m.table), names.join(u','), marks.join(u',')));
-            for (int c = 0; c < cols.size(); ++c)
-                st.bind(c + 1, d.text(ds, r, cols[c]));
-            if (section)
-                st.bind(int(cols.size()) + 1, 1);
-            st.step();
-        }
-    }
-    db.exec(QStringLiteral("COMMIT"));
-}
-
 void BM_ExportProcess_TypicalPdf(benchmark::State& state)
 {
     if (!QFile::exists(QStringLiteral("datacv.db")))
-        writeDatabase(typicalPerson(4), QStringLiteral("datacv.db"));
+        writeFixtureDatabase(typicalPerson(4), QStringLiteral("datacv.db"));
     for (auto _ : state) {
         QProcess p;
         p.start(QStringLiteral(SORELTA_EXPORT_EXE), {QStringLiteral("cv.pdf")});

@@ -255,7 +255,11 @@ QString DocxBuilder::memo(const DisplayItem& it)
                 lines.append({r.baseline.y(), r.baseline.x(), {}});
             lines.last().runs.append(&r);
         }
-        const double pitch = lines.size() > 1 ? (lines[1].baseline - lines[0].baseline) : fm.height() + 2.0;
+        // the tightest distance between baselines is one line; wider ones
+        // hold blank lines, which become space before the next paragraph
+        double pitch = fm.height() + 2.0;
+        for (int i = 1; i < lines.size(); ++i)
+            pitch = qMin(pitch, lines[i].baseline - lines[i - 1].baseline);
         const double lineHeight = qMax(pitch, 1.0);
         // an exactly spaced line puts its baseline one descent above its foot
         const double top = lines.first().baseline - (lineHeight - fm.descent());
@@ -266,11 +270,31 @@ QString DocxBuilder::memo(const DisplayItem& it)
         style.family = font.family();
         style.pointSize = font.pointSizeF();
         style.color = it.textColor.isValid() ? it.textColor : QColor(Qt::black);
-        for (const Line& l : lines) {
-            body += QStringLiteral("<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"%1\" "
-                                   "w:lineRule=\"exact\"/><w:ind w:left=\"%2\" w:right=\"0\"/></w:pPr>")
-                        .arg(qMax(20, int(std::lround(lineHeight * kTwipsPerPx))))
-                        .arg(qMax(0, int(std::lround(l.x * kTwipsPerPx))));
+        QFont boldFont = font;
+        boldFont.setBold(true);
+        const QFontMetricsF boldFm(boldFont);
+        for (int i = 0; i < lines.size(); ++i) {
+            const Line& l = lines[i];
+            const TextRun* lastRun = l.runs.last();
+            const double right = lastRun->baseline.x()
+                + (lastRun->bold || it.fontBold ? boldFm : fm).horizontalAdvance(lastRun->text);
+            // a line that ends at the box's right edge is right-aligned: the
+            // other word processor then keeps it inside the box whatever its
+            // own measure of the text
+            const double rightGap = it.rect.width() - right;
+            const bool alignRight = l.x > 1.0 && rightGap >= 0 && rightGap < 4.0;
+            const double before = i == 0 ? 0.0 : qMax(0.0, l.baseline - lines[i - 1].baseline - lineHeight);
+            body += QStringLiteral("<w:p><w:pPr><w:spacing w:before=\"%1\" w:after=\"0\" w:line=\"%2\" "
+                                   "w:lineRule=\"exact\"/>")
+                        .arg(int(std::lround(before * kTwipsPerPx)))
+                        .arg(qMax(20, int(std::lround(lineHeight * kTwipsPerPx))));
+            if (alignRight)
+                body += QStringLiteral("<w:ind w:left=\"0\" w:right=\"%1\"/><w:jc w:val=\"right\"/>")
+                            .arg(int(std::lround(rightGap * kTwipsPerPx)));
+            else
+                body += QStringLiteral("<w:ind w:left=\"%1\" w:right=\"0\"/>")
+                            .arg(qMax(0, int(std::lround(l.x * kTwipsPerPx))));
+            body += QStringLiteral("</w:pPr>");
             for (const TextRun* r : l.runs) {
                 style.bold = r->bold || it.fontBold;
                 body += run(style, r->text);
@@ -340,10 +364,16 @@ QString DocxBuilder::richText(const DisplayItem& it)
         return {};
     const QPointF gap = it.documentOrigin;
     const QString bodyPr = QStringLiteral("<wps:bodyPr rot=\"0\" vert=\"horz\" wrap=\"square\" lIns=\"%1\" tIns=\"%2\" "
-                                          "rIns=\"%1\" bIns=\"0\" anchor=\"t\" anchorCtr=\"0\"><a:noAutofit/></wps:bodyPr>")
+                                          "rIns=\"%1\" bIns=\"0\" anchor=\"t\" anchorCtr=\"0\"><a:spAutoFit/></wps:bodyPr>")
                                .arg(emu(gap.x()))
                                .arg(emu(gap.y()));
-    return shape(it.rect, false, it.name, spPrFor(it.rect.size(), it.fill), body, bodyPr);
+    // Other word processors measure text a little wider than we do; a box
+    // a little wider keeps our line breaks (the text stays left-aligned in
+    // it, and the box is not filled then, so nothing shows the difference).
+    QRectF box = it.rect;
+    if (!it.fill.isValid() || it.fill.alpha() == 0)
+        box.setWidth(box.width() * 1.02);
+    return shape(box, false, it.name, spPrFor(box.size(), it.fill), body, bodyPr);
 }
 
 const Media* DocxBuilder::mediaFor(const QString& path, const QSizeF& drawnSize)

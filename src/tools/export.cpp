@@ -11,6 +11,7 @@
 // partial output left behind.
 #include "data/datamodule.h"
 #include "render/displaylist.h"
+#include "render/docxwriter.h"
 #include "render/layout.h"
 #include "render/loader.h"
 #include "render/preparation.h"
@@ -260,8 +261,6 @@ int run(const QStringList& args)
     const QFileInfo out(a.output);
     if (!out.absoluteDir().exists())
         throw Failure(QStringLiteral("cannot write %1: the folder %2 does not exist").arg(a.output, out.absolutePath()));
-    if (a.format == u"docx")
-        throw Failure(QStringLiteral("docx output is not yet supported"));
     if (!render::hasBuiltinTemplate(a.templateNumber))
         throw Failure(QStringLiteral("template %1 is not yet supported").arg(a.templateNumber));
     if (!QFileInfo(a.db).isFile())
@@ -287,6 +286,8 @@ int run(const QStringList& args)
         render::writePdf(list, a.output, out.completeBaseName());
     else if (a.format == u"png")
         render::writePng(list, a.output);
+    else if (a.format == u"docx")
+        render::writeDocx(list, a.output, out.completeBaseName());
     return 0;
 }
 

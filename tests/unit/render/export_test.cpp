@@ -81,6 +81,12 @@ TEST(Export, WritesEachFormatFromTheOutputName)
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(8).startsWith("%PDF-1.7"));
 
+    r = exportCv({QStringLiteral("cv.docx")});
+    EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+    QFile docx(QStringLiteral("cv.docx"));
+    ASSERT_TRUE(docx.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(docx.read(2) == "PK");
+
     r = exportCv({QStringLiteral("cv.png")});
     EXPECT_EQ(r.code, 0) << qPrintable(r.err);
     EXPECT_TRUE(QFile::exists(QStringLiteral("cv-1.png")));
@@ -165,7 +171,7 @@ TEST(Export, FailuresExitOneWithOneLineAndNoFile)
     };
     const Case cases[] = {
         {{QStringLiteral("no/such/folder/cv.pdf")}, "does not exist", "no/such/folder/cv.pdf"},
-        {{QStringLiteral("cv.docx")}, "not yet supported", "cv.docx"},
+        {{QStringLiteral("no/such/folder/cv.docx")}, "does not exist", "no/such/folder/cv.docx"},
         {{QStringLiteral("--template"), QStringLiteral("5"), QStringLiteral("cv.pdf")}, "1 to 4", "cv.pdf"},
         {{QStringLiteral("--person"), QStringLiteral("99"), QStringLiteral("cv.pdf")}, "SabitID 99", "cv.pdf"},
         {{QStringLiteral("--db"), QStringLiteral("nothere.db"), QStringLiteral("cv.pdf")}, "nothere.db", "cv.pdf"},
