@@ -1,5 +1,7 @@
 #include "app/mainwindow.h"
 
+#include "app/cvoutput.h"
+
 #include "app/aboutdialog.h"
 #include "app/datasetactions.h"
 #include "app/guard.h"
@@ -568,6 +570,13 @@ void MainWindow::YedekYkle1Click()
         m_dataM->refreshAll();
     } catch (const std::exception&) {
     }
+}
+
+// --- CV -------------------------------------------------------------------------------------
+
+void MainWindow::prepareCv(int templateIndex)
+{
+    guarded(this, [&] { m_cvOutput->run(templateIndex, m_designPage->options()); });
 }
 
 // --- people -------------------------------------------------------------------------------

@@ -30,6 +30,7 @@ class DesignPage;
 namespace sorelta::app {
 
 class AboutDialog;
+class CvOutput;
 class DataSetAction;
 class HelpDialog;
 class PersonList;
@@ -113,6 +114,12 @@ public slots:
 
     // --- people ---
     void Personel_YeniExecute();
+
+    // --- CV ---
+    void Btn_Sablon1Click() { prepareCv(0); }
+    void Btn_Sablon2Click() { prepareCv(1); }
+    void Btn_Sablon3Click() { prepareCv(2); }
+    void Btn_Sablon4Click() { prepareCv(3); }
     void SpeedButton5Click();
 
 protected:
@@ -131,6 +138,7 @@ private:
     void bindActionButtons();
     void applyHelpHints();
     void showPage(int index);
+    void prepareCv(int templateIndex);
     void setToggleImage(int image);
     void resolveIdleTargets();
     void readSettings();
@@ -158,6 +166,7 @@ private:
     std::array<QWidget*, kSectionCount> m_markers{};
     QVector<DataSetAction*> m_actions;
     editors::DesignPage* m_designPage = nullptr;
+    std::unique_ptr<CvOutput> m_cvOutput;
 
     std::unique_ptr<IdleTargets> m_idle;
     bool m_shown = false;

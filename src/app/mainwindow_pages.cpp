@@ -1,6 +1,8 @@
 // The fourteen pages of the page area and the editors that fill them.
 #include "app/mainwindow.h"
 
+#include "app/cvoutput.h"
+
 #include "app/datasetactions.h"
 #include "app/imagelist.h"
 #include "data/datamodule.h"
@@ -44,6 +46,11 @@ void MainWindow::buildPageEditors()
     m_designPage = new editors::DesignPage(page(kCvPage));
     m_designPage->setPrinterIcon(ImageList::icon(15));
     m_designPage->setTabIcon(ImageList::icon(17));
+    m_cvOutput = std::make_unique<CvOutput>(this, dm);
+    const std::array<void (MainWindow::*)(), 4> prepare = {&MainWindow::Btn_Sablon1Click, &MainWindow::Btn_Sablon2Click,
+                                                           &MainWindow::Btn_Sablon3Click, &MainWindow::Btn_Sablon4Click};
+    for (int i = 0; i < 4; ++i)
+        connect(m_designPage->prepareButton(i), &QAbstractButton::clicked, this, prepare[size_t(i)]);
 
     // the pictures of ImageList1 on the pages' buttons
     for (QAbstractButton* b : findChildren<QAbstractButton*>()) {

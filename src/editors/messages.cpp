@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
@@ -33,6 +35,12 @@ QQueue<std::optional<QColor>>& colors()
 {
     static QQueue<std::optional<QColor>> q;
     return q;
+}
+
+QStringList& opened()
+{
+    static QStringList l;
+    return l;
 }
 
 QColor& pickerStart()
@@ -108,6 +116,41 @@ std::optional<QColor> Messages::pickColor(QWidget* parent, const QColor& initial
     return c;
 }
 
+QString Messages::saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& suffix,
+                           const QString& initial)
+{
+    shown().append({QStringLiteral("saveFile"), initial});
+    if (!fileNames().isEmpty()) {
+        QString name = fileNames().dequeue();
+        if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
+            name += QLatin1Char('.') + suffix;
+        return name;
+    }
+    if (silent())
+        return {};
+    QFileDialog dialog(parent, title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.selectFile(initial);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+void Messages::openDocument(const QString& path)
+{
+    opened().append(path);
+    if (silent())
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+const QStringList& Messages::openedDocuments()
+{
+    return opened();
+}
+
 void Messages::setNextColor(std::optional<QColor> color)
 {
     colors().enqueue(color);
@@ -139,6 +182,7 @@ void Messages::clearLog()
     answers().clear();
     fileNames().clear();
     colors().clear();
+    opened().clear();
 }
 
 void Messages::setSilent(bool s)

@@ -30,12 +30,23 @@ public:
 
     // Picture-open dialog; empty when cancelled.
     static QString openPicture(QWidget* parent);
+    // Save-file dialog: `filter` in Qt's form ("PDF Dosyaları (*.pdf)"),
+    // `suffix` added when the name has none, `initial` proposed; no
+    // question before replacing a file. Empty when cancelled.
+    static QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& suffix,
+                            const QString& initial);
+    // Opens a written file in the desktop's default application for it.
+    static void openDocument(const QString& path);
     // The colour picker opened on `initial`; nothing when cancelled.
     static std::optional<QColor> pickColor(QWidget* parent, const QColor& initial);
 
     // --- test seams ---
     static void setNextAnswer(bool yes);
-    static void setNextFileName(const QString& fileName); // "" = cancel
+    // The next picture or save dialog's answer ("" = cancel); a save
+    // dialog's proposed name is logged as a box titled "saveFile".
+    static void setNextFileName(const QString& fileName);
+    // Files handed to openDocument(), newest last (never opened in tests).
+    static const QStringList& openedDocuments();
     static void setNextColor(std::optional<QColor> color); // nothing = cancel
     // The colour the picker was last opened on.
     static QColor lastPickerStart();

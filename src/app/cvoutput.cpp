@@ -1,0 +1,105 @@
+#include "app/cvoutput.h"
+
+#include "app/sections.h"
+#include "editors/messages.h"
+#include "render/docxwriter.h"
+#include "render/layout.h"
+#include "render/loader.h"
+#include "render/writers.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QProgressDialog>
+
+namespace sorelta::app {
+
+using editors::Messages;
+
+render::CvOptions readCvOptions(const QWidget* window, const editors::DesignOptions& design)
+{
+    render::CvOptions o;
+    auto box = [window](const QString& name) { return window->findChild<const QCheckBox*>(name); };
+    for (int i = 0; i < kSectionCount; ++i) {
+        const SectionInfo& s = sectionInfo(i);
+        if (auto* b = window->findChild<const QAbstractButton*>(QLatin1String(s.button)))
+            o.titles[size_t(i)] = b->text();
+        if (s.showBox) {
+            if (const QCheckBox* c = box(QLatin1String(s.showBox)))
+                o.shown[size_t(i)] = c->isChecked();
+        }
+    }
+    if (const QCheckBox* c = box(QStringLiteral("Chk_RefTalep")))
+        o.referencesOnRequest = c->isChecked();
+    for (int i = 0; i < 8; ++i) {
+        if (const QCheckBox* c = box(QStringLiteral("CheckBox%1").arg(i + 1)))
+            o.personalFields[size_t(i)] = c->isChecked();
+    }
+    // the switch's own visibility, whether or not its panel is shown
+    if (const QCheckBox* c = box(QStringLiteral("CheckBox6")))
+        o.militaryFieldShown = !c->isHidden();
+    o.sideColor = design.sideColor;
+    o.sideTextColor = design.sideTextColor;
+    o.topColor = design.topColor;
+    o.topTextColor = design.topTextColor;
+    o.graphStyle = design.graphStyle;
+    o.imageFormat = design.imageFormat;
+    o.outputFormat = design.outputFormat;
+    return o;
+}
+
+CvOutput::CvOutput(QWidget* window, data::DataModule* dm)
+    : m_window(window)
+    , m_dm(dm)
+{
+}
+
+CvOutput::~CvOutput() = default;
+
+render::Template& CvOutput::templateFor(int number)
+{
+    auto& slot = m_templates[size_t(number - 1)];
+    if (!slot)
+        slot = render::loadBuiltinTemplate(number);
+    return *slot;
+}
+
+void CvOutput::run(int templateIndex, const editors::DesignOptions& design)
+{
+    const int number = templateIndex + 1;
+    const render::CvOptions options = readCvOptions(m_window, design);
+    render::Template& tmpl = templateFor(number);
+    render::prepareTemplate(tmpl, number, options, *m_dm);
+
+    const bool docx = options.outputFormat == 1;
+    QString& last = docx ? m_lastDocx : m_lastPdf;
+    const QString path = docx
+        ? Messages::saveFile(m_window, QStringLiteral("Cv Kaydet"), QStringLiteral("Word Dosyaları (*.docx)"),
+                             QStringLiteral("docx"), last)
+        : Messages::saveFile(m_window, QStringLiteral("Cv Kaydet"), QStringLiteral("PDF Dosyaları (*.pdf)"),
+                             QStringLiteral("pdf"), last);
+    if (path.isEmpty())
+        return;
+    last = path;
+
+    // writing blocks the window; a progress window says so meanwhile
+    QProgressDialog progress(QStringLiteral("Cv hazırlanıyor..."), QString(), 0, 0, m_window);
+    progress.setWindowTitle(Messages::applicationTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setCancelButton(nullptr);
+    progress.show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    const render::DisplayList list = render::layoutTemplate(tmpl, *m_dm);
+    const QString title = QFileInfo(path).completeBaseName();
+    if (docx)
+        render::writeDocx(list, path, title);
+    else
+        render::writePdf(list, path, title);
+    progress.close();
+    Messages::openDocument(path);
+}
+
+} // namespace sorelta::app

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/datamodule.h"
+#include "editors/designpage.h"
+#include "render/model.h"
+#include "render/preparation.h"
+
+#include <QString>
+#include <array>
+#include <memory>
+
+class QWidget;
+
+namespace sorelta::app {
+
+// The CV options as the main window's controls hold them now: section
+// titles from the section buttons, the "Göster" boxes, Chk_RefTalep, the
+// eight personal switches (and whether CheckBox6 is shown), and the
+// design page's colours, graph style, image format and output format.
+render::CvOptions readCvOptions(const QWidget* window, const editors::DesignOptions& design);
+
+// "HAZIRLA": prepares template 1..4 for the current person with the live
+// options, asks where to save (PDF or DOCX), lays the CV out, writes it
+// and opens it. The four templates are loaded once and kept; each save
+// dialog proposes the name last chosen in it.
+class CvOutput {
+public:
+    CvOutput(QWidget* window, data::DataModule* dm);
+    ~CvOutput();
+
+    // Errors (preparing, writing) are thrown with their own text.
+    void run(int templateIndex, const editors::DesignOptions& design);
+
+private:
+    render::Template& templateFor(int number);
+
+    QWidget* m_window;
+    data::DataModule* m_dm;
+    std::array<std::unique_ptr<render::Template>, 4> m_templates;
+    QString m_lastPdf = QStringLiteral("Cv");
+    QString m_lastDocx = QStringLiteral("Cv");
+};
+
+} // namespace sorelta::app

@@ -1,0 +1,141 @@
+#include "shellfixture.h"
+
+#include "app/cvoutput.h"
+#include "editors/messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace sorelta;
+using editors::Messages;
+
+namespace {
+
+QByteArray head(const QString& path, int n)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
+}
+
+struct CvFixture : ShellFixture {
+    CvFixture()
+    {
+        show();
+        addPerson(QStringLiteral("AYŞE KAYA"));
+        addSectionRow(data::Section::Egitim, QStringLiteral("egitim"), QStringLiteral("Bilgisayar Mühendisliği"));
+        window()->BtnCvClick();
+        runIdle();
+        Messages::clearLog();
+    }
+    void selectTemplate(int index) { find<QTabWidget>(QStringLiteral("PageControl2"))->setCurrentIndex(index); }
+    void chooseDocx()
+    {
+        for (QRadioButton* r : find<QWidget>(QStringLiteral("RadioGroup1"))->findChildren<QRadioButton*>()) {
+            if (r->text() == QStringLiteral("WORD (docx)"))
+                r->click();
+        }
+    }
+    int shownErrors() const
+    {
+        int n = 0;
+        for (const auto& m : Messages::log())
+            n += m.title != QStringLiteral("saveFile");
+        return n;
+    }
+};
+
+} // namespace
+
+TEST(CvOutput, CancelWritesAndShowsNothing)
+{
+    CvFixture f;
+    Messages::setNextFileName(QString());
+    QTest::mouseClick(f.button(QStringLiteral("Btn_Sablon1")), Qt::LeftButton);
+    EXPECT_EQ(f.shownErrors(), 0);
+    EXPECT_TRUE(Messages::openedDocuments().isEmpty());
+    EXPECT_TRUE(QDir().entryList({QStringLiteral("*.pdf"), QStringLiteral("*.docx")}, QDir::Files).isEmpty());
+}
+
+TEST(CvOutput, WritesPdfOpensItAndProposesTheLastName)
+{
+    CvFixture f;
+    Messages::setNextFileName(f.dir.filePath(QStringLiteral("ayse")));
+    QTest::mouseClick(f.button(QStringLiteral("Btn_Sablon1")), Qt::LeftButton);
+    const QString written = f.dir.filePath(QStringLiteral("ayse.pdf"));
+    EXPECT_TRUE(head(written, 8).startsWith("%PDF-1.7"));
+    ASSERT_EQ(Messages::openedDocuments(), QStringList{written});
+    // the first proposal is "Cv", the next the name chosen last
+    ASSERT_EQ(Messages::log().size(), 1);
+    EXPECT_EQ(Messages::log().first().text, QStringLiteral("Cv"));
+
+    Messages::clearLog();
+    Messages::setNextFileName(QString());
+    QTest::mouseClick(f.button(QStringLiteral("Btn_Sablon1")), Qt::LeftButton);
+    ASSERT_EQ(Messages::log().size(), 1);
+    EXPECT_EQ(Messages::log().first().text, written);
+}
+
+TEST(CvOutput, WritesDocxForTheSelectedTemplate)
+{
+    CvFixture f;
+    f.selectTemplate(2);
+    f.chooseDocx();
+    runIdle();
+    Messages::setNextFileName(f.dir.filePath(QStringLiteral("cv.docx")));
+    QTest::mouseClick(f.button(QStringLiteral("Btn_Sablon3")), Qt::LeftButton);
+    EXPECT_EQ(f.shownErrors(), 0);
+    EXPECT_EQ(head(f.dir.filePath(QStringLiteral("cv.docx")), 2), QByteArray("PK"));
+    EXPECT_EQ(Messages::openedDocuments().size(), 1);
+    // an existing file is replaced without a question
+    Messages::setNextFileName(f.dir.filePath(QStringLiteral("cv.docx")));
+    QTest::mouseClick(f.button(QStringLiteral("Btn_Sablon3")), Qt::LeftButton);
+    EXPECT_EQ(f.shownErrors(), 0);
+    EXPECT_EQ(Messages::openedDocuments().size(), 2);
+}
+
+TEST(CvOutput, AWriteErrorShowsItsOwnText)
+{
+    CvFixture f;
+    Messages::setNextFileName(f.dir.filePath(QStringLiteral("yok/cv.pdf")));
+    QTest::mouseClick(f.button(QStringLiteral("Btn_Sablon1")), Qt::LeftButton);
+    ASSERT_EQ(f.shownErrors(), 1);
+    EXPECT_TRUE(Messages::log().last().text.contains(QStringLiteral("yok/cv.pdf"))) << Messages::log().last().text.toStdString();
+    EXPECT_TRUE(Messages::openedDocuments().isEmpty());
+}
+
+TEST(CvOutput, OptionsComeFromTheLiveControls)
+{
+    CvFixture f;
+    f.window()->setButtonCaption(2, QStringLiteral("OKULLAR"));
+    f.find<QCheckBox>(QStringLiteral("Chk_Dil"))->setChecked(false);
+    f.find<QCheckBox>(QStringLiteral("Chk_RefTalep"))->setChecked(true);
+    f.find<QCheckBox>(QStringLiteral("CheckBox1"))->setChecked(true);
+    // gender "Kadın" hides the military-service switch at idle time
+    f.window()->BtnKisiselClick();
+    auto* gender = f.find<QComboBox>(QStringLiteral("DBComboBox1"));
+    gender->setCurrentIndex(2);
+    emit gender->activated(2);
+    runIdle();
+
+    editors::DesignOptions design;
+    design.graphStyle = 1;
+    design.outputFormat = 1;
+    design.sideColor = Qt::red;
+    const render::CvOptions o = app::readCvOptions(f.window(), design);
+    EXPECT_EQ(o.titles[render::SecEgitim], QStringLiteral("OKULLAR"));
+    EXPECT_EQ(o.titles[render::SecKisisel], QStringLiteral("KİŞİSEL"));
+    EXPECT_FALSE(o.shown[render::SecDil]);
+    EXPECT_TRUE(o.shown[render::SecEgitim]);
+    EXPECT_TRUE(o.referencesOnRequest);
+    EXPECT_TRUE(o.personalFields[0]);
+    EXPECT_FALSE(o.personalFields[1]);
+    EXPECT_FALSE(o.militaryFieldShown);
+    EXPECT_EQ(o.graphStyle, 1);
+    EXPECT_EQ(o.outputFormat, 1);
+    EXPECT_EQ(o.sideColor, QColor(Qt::red));
+}
