@@ -139,3 +139,27 @@ TEST(CvOutput, OptionsComeFromTheLiveControls)
     EXPECT_EQ(o.outputFormat, 1);
     EXPECT_EQ(o.sideColor, QColor(Qt::red));
 }
+
+// The extra panel only shows the fields: hidden, a switched-on birth date
+// still reaches the CV.
+TEST(CvOutput, SwitchedOnFieldPrintsWithThePanelHidden)
+{
+    CvFixture f;
+    f.window()->BtnKisiselClick();
+    data::Dataset* person = f.dataM()->xPersonel();
+    person->edit();
+    person->setValue(QStringLiteral("d_tarihi"), QStringLiteral("12.03.1990"));
+    person->post();
+    f.find<QCheckBox>(QStringLiteral("Chk_Ek_Bilgi"))->setChecked(false);
+    f.find<QCheckBox>(QStringLiteral("CheckBox1"))->setChecked(true);
+    runIdle();
+    EXPECT_FALSE(f.find<QWidget>(QStringLiteral("P_Ek_Bilgi"))->isVisible());
+
+    const render::CvOptions o = app::readCvOptions(f.window(), editors::DesignOptions{});
+    const QStringList lines = render::personalBlockLines(1, o, *f.dataM());
+    EXPECT_TRUE(lines.contains(QStringLiteral("12.03.1990"))) << lines.join(u'|').toStdString();
+
+    f.find<QCheckBox>(QStringLiteral("CheckBox1"))->setChecked(false);
+    const QStringList off = render::personalBlockLines(1, app::readCvOptions(f.window(), {}), *f.dataM());
+    EXPECT_FALSE(off.join(u'|').contains(QStringLiteral("12.03.1990")));
+}
