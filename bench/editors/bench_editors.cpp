@@ -6,6 +6,9 @@
 #include "editors/datedpage.h"
 #include "rtf/richtext.h"
 
+#include "editors/designpage.h"
+#include "editors/messages.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -111,6 +114,28 @@ void BM_SwitchRowAndPaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SwitchRowAndPaint)->Unit(benchmark::kMillisecond);
+
+// The design page: a confirmed colour recolours the swatch and its preview
+// rectangles, and the page is painted again.
+void BM_SwatchChangeAndRepaint(benchmark::State& state)
+{
+    QWidget window;
+    window.resize(664, 490);
+    auto* tab = new QWidget(&window);
+    tab->resize(664, 490);
+    auto* design = new editors::DesignPage(tab);
+    window.show();
+    QApplication::processEvents();
+    editors::Messages::setSilent(true);
+    int n = 0;
+    for (auto _ : state) {
+        editors::Messages::setNextColor(QColor::fromHsv((n++ * 37) % 360, 200, 160));
+        design->Shp_SolRenkMouseDown();
+        window.repaint();
+    }
+    editors::Messages::setSilent(false);
+}
+BENCHMARK(BM_SwatchChangeAndRepaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include "data/database.h"
 #include "data/schema.h"
+#include "render/docxwriter.h"
 #include "render/layout.h"
 #include "render/loader.h"
 #include "render/preparation.h"
@@ -79,6 +80,18 @@ void BM_WritePdf_Typical(benchmark::State& state)
     state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_WritePdf_Typical)->Unit(benchmark::kMillisecond);
+
+void BM_WriteDocx_Typical(benchmark::State& state)
+{
+    const FixtureData d = typicalPerson(4);
+    auto t = render::loadBuiltinTemplate(1);
+    const render::DisplayList list = prepareAndLayout(*t, d);
+    qsizetype bytes = 0;
+    for (auto _ : state)
+        bytes = render::renderDocx(list, QStringLiteral("Cv")).size();
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_WriteDocx_Typical)->Unit(benchmark::kMillisecond);
 
 // Layout time against the number of experience rows (half-page descriptions).
 void BM_Layout_Rows(benchmark::State& state)

@@ -1,7 +1,13 @@
+#include "cvdatabase.h"
+#include "cvfixture.h"
 #include "render/docxwriter.h"
+#include "render/layout.h"
+#include "render/loader.h"
+#include "render/preparation.h"
 #include "render/writers.h"
 #include "testdir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -211,4 +217,70 @@ TEST(Docx, LibreOfficeReadsIt)
     for (const char* expected : {"AYŞE KAYA", "Çağrı & <Şule> \"İĞÜÖ\"", "Telefon:", "0532 000 00 00", "kalın",
                                  "çalıştım.", "Birinci madde", "İkinci madde", "REFERANSLAR"})
         EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n" << printed.toStdString();
+}
+
+// Every template's DOCX, opened by LibreOffice: as many pages as our PDF and
+// every word of the CV on them.
+TEST(Docx, EachTemplateOpensWithItsPagesAndWords)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (soffice.isEmpty() || pdftotext.isEmpty())
+        GTEST_SKIP() << "LibreOffice or Poppler is not installed";
+    TestDir dir;
+    QDir().mkdir(QStringLiteral("img"));
+    const QDir pictures(QStringLiteral(SORELTA_SOURCE_DIR "/resources/img"));
+    for (const QString& f : pictures.entryList(QDir::Files))
+        QFile::copy(pictures.filePath(f), QStringLiteral("img/") + f);
+    writeFixturePhoto(QStringLiteral("img/photo.png"));
+    const FixtureData person = typicalPerson(4);
+
+    QStringList docs;
+    QVector<int> sheets;
+    QVector<QStringList> words;
+    for (int n = 1; n <= 4; ++n) {
+        auto t = loadBuiltinTemplate(n);
+        prepareTemplate(*t, n, CvOptions(), person);
+        const DisplayList list = layoutTemplate(*t, person);
+        const QString name = QStringLiteral("cv%1.docx").arg(n);
+        writeDocx(list, name);
+        docs << name;
+        sheets << int(list.sheets.size());
+        QStringList w;
+        for (const Sheet& s : list.sheets) {
+            for (const DisplayItem& it : s.items) {
+                QString text = it.kind == ItemKind::RichText && it.document ? it.document->toPlainText() : it.text;
+                text.remove(QRegularExpression(QStringLiteral("</?b>")));
+                w << text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            }
+        }
+        words << w;
+    }
+    QProcess lo;
+    lo.start(soffice, QStringList{QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("lo")),
+                                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                  QStringLiteral("--outdir"), dir.path()}
+                     + docs);
+    ASSERT_TRUE(lo.waitForFinished(300000));
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        const QString pdf = QStringLiteral("cv%1.pdf").arg(n);
+        ASSERT_TRUE(QFile::exists(pdf));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        info.waitForFinished();
+        const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(infoText.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(sheets[n - 1]))))
+            << infoText.toStdString();
+        QProcess text;
+        text.start(pdftotext, {pdf, QStringLiteral("-")});
+        text.waitForFinished();
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QStringList missing;
+        for (const QString& w : words[n - 1]) {
+            if (!printed.contains(w))
+                missing << w;
+        }
+        EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+    }
 }
