@@ -82,6 +82,7 @@ private:
     QVector<QPair<QString, int>> m_rows;        // dataset -> row being printed
     QVector<const Page*> m_pagesInProgress;     // guards against a page printing itself
     QHash<QString, std::optional<QSizeF>> m_imageSizes;
+    QHash<QString, double> m_bandGrowth; // how much a band grew where it was first printed
     FieldLookup m_lookup = [this](const QString& ds, const QString& f) { return lookup(ds, f); };
 };
 
@@ -134,12 +135,16 @@ DisplayList Engine::run()
         return m_out;
 
     // page-level objects of the main page, on the first sheet only
+    QVector<QPair<qsizetype, QString>> growing; // item index, band it follows
     for (const ReportObject& o : main->objects) {
         if (!o.visible || o.kind == ObjectKind::Subreport)
             continue;
         Filled f{o, {}, {}, {}, {}, {}, 0, 0};
         fill(f, m_content.height());
+        const qsizetype before = sheet(0).items.size();
         emitObject(f, 0, m_content.topLeft(), 1e9);
+        if (!o.growsWith.isEmpty() && sheet(0).items.size() > before)
+            growing.append({before, o.growsWith});
     }
     // their subreports run once those are drawn, each from its own place
     for (const ReportObject& o : main->objects)
@@ -148,6 +153,16 @@ DisplayList Engine::run()
                 flowPage(*p, o.rect.x(), Pos{0, o.rect.y()});
     // then the main page's own bands, from the top of the content area
     flowPage(*main, 0.0, Pos{0, 0.0});
+    // a background that belongs to a band stays under all of it when the
+    // band grew, so the band's text never stands beside its colour
+    for (const auto& [index, band] : growing) {
+        const double growth = m_bandGrowth.value(band, 0.0);
+        if (growth <= 0)
+            continue;
+        DisplayItem& item = sheet(0).items[index];
+        item.rect.setHeight(item.rect.height() + growth);
+        item.clip.setBottom(item.clip.bottom() + growth);
+    }
     return m_out;
 }
 
@@ -320,6 +335,8 @@ Engine::Placed Engine::printBand(const Band& band, double x, Pos at)
         for (const Filled& f : objs)
             height = qMax(height, f.obj.rect.bottom() + f.shift);
     }
+    if (!m_bandGrowth.contains(band.name))
+        m_bandGrowth.insert(band.name, height - band.height());
 
     // a band that does not fit below moves whole to the top of the next
     // sheet; one taller than a sheet is cut at the bottom of the content

@@ -248,7 +248,8 @@ ReportObject Reader::readObject(const QJsonObject& o, const QString& parent)
     switch (obj.kind) {
     case ObjectKind::Memo:
         checkKeys(o, where, {"kind", "name", "rect", "visible", "text", "font", "fill", "frame", "hAlign",
-                             "wordWrap", "stretch", "autoWidth", "htmlTags", "align", "gapX", "gapY", "lineSpacing"});
+                             "wordWrap", "stretch", "autoWidth", "htmlTags", "align", "gapX", "gapY", "lineSpacing",
+                             "growsWith"});
         break;
     case ObjectKind::RichText:
         checkKeys(o, where, {"kind", "name", "rect", "visible", "text", "font", "stretch", "gapX", "gapY"});
@@ -330,6 +331,7 @@ ReportObject Reader::readObject(const QJsonObject& o, const QString& parent)
     obj.wordWrap = boolean(o, "wordWrap", true, where);
     obj.stretch = boolean(o, "stretch", false, where);
     obj.autoWidth = boolean(o, "autoWidth", false, where);
+    obj.growsWith = o.value(QLatin1String("growsWith")).toString();
     obj.htmlTags = boolean(o, "htmlTags", false, where);
     if (o.contains(QLatin1String("align"))) {
         if (o.value(QLatin1String("align")).toString() != u"client")

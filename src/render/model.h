@@ -69,6 +69,7 @@ public:
     bool autoWidth = false;
     bool htmlTags = false;       // <b> and </b> switch bold
     bool alignClient = false;    // covers its whole band
+    QString growsWith;           // a page-level background that grows as much as this band does
     double gapX = 2.0;           // px, left and right
     double gapY = 1.0;           // px, top and bottom
     double lineSpacing = 2.0;    // px between text lines

@@ -280,7 +280,11 @@ TEST_P(TopAreaGrowth, ColumnsFollowTheTopArea)
     const double footer3 = std::max(50.0, address.bottom());
     EXPECT_NEAR(first(list, QStringLiteral("M_Kisisel_Baslik")).y(), footer3 + 10, kTol);
     EXPECT_NEAR(first(list, QStringLiteral("M_Profil")).y(), footer3 + 3.47 + 6, kTol);
-    EXPECT_NEAR(first(list, QStringLiteral("M_RenkUst")).h(), 50, kTol);
+    // the top background stays under the whole top area however far it
+    // grew, so no line of it stands in white on the white sheet
+    const Item top = first(list, QStringLiteral("M_RenkUst"));
+    EXPECT_NEAR(top.h(), footer3, kTol);
+    EXPECT_GE(top.bottom(), address.bottom());
     EXPECT_NEAR(first(list, QStringLiteral("Picture4")).y(), 10, kTol);
 }
 
