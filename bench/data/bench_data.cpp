@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/datamodule.h"
 #include "data/schema.h"
+#include "generate.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,61 +22,13 @@ namespace {
 constexpr int kPeople = 10000;
 constexpr int kRowsPerSection = 10;
 
-QString filler(int n, int width)
-{
-    return QStringLiteral("Öğe %1 çalışma ışığı").arg(n).left(width);
-}
-
-// Fills a fresh database: each section table gets ten rows per person, with
-// text in every column up to its width.
-void generate(const QString& path)
-{
-    createDatabaseFile(path);
-    Database db(path);
-    db.exec(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF"));
-    Transaction tx(db);
-    for (const TableDef& t : tables()) {
-        QStringList names, marks;
-        for (const ColumnDef& c : t.columns) {
-            if (QLatin1String(c.name) == QLatin1String("SabitID"))
-                continue;
-            names << QLatin1String(c.name);
-            marks << QStringLiteral("?");
-        }
-        Statement st = db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(QLatin1String(t.name), names.join(','), marks.join(',')));
-        const int perPerson = t.isSection ? kRowsPerSection : 1;
-        for (int person = 1; person <= kPeople; ++person) {
-            for (int r = 0; r < perPerson; ++r) {
-                int p = 1;
-                for (const ColumnDef& c : t.columns) {
-                    const QString name = QLatin1String(c.name);
-                    if (name == QLatin1String("SabitID"))
-                        continue;
-                    if (name == QLatin1String("ID"))
-                        st.bind(p++, person);
-                    else if (c.kind == ColumnKind::Boolean)
-                        st.bind(p++, r % 2 == 0);
-                    else if (c.kind == ColumnKind::LongText)
-                        st.bind(p++, QStringLiteral("{\\rtf1\\ansi Açıklama %1 %2}").arg(person).arg(r));
-                    else
-                        st.bind(p++, filler(person * 100 + r, c.width));
-                }
-                st.step();
-                st.reset();
-            }
-        }
-    }
-    tx.commit();
-}
-
 struct Fixture {
     QTemporaryDir dir;
     QString path;
     Fixture()
         : path(dir.filePath(QStringLiteral("datacv.db")))
     {
-        generate(path);
+        generateDatabase(path, kPeople, kRowsPerSection);
     }
 };
 
