@@ -110,11 +110,11 @@ QString DatedPage::helpHint()
     return QStringLiteral("Verileri, yeniden eskiye doğru,\nters kronolojik sırayla girin");
 }
 
-DatedPage::DatedPage(QWidget* page, data::DataModule* dm, const DatedPageSpec& spec)
-    : SectionPage(page, dm, spec.section)
+DatedPage::DatedPage(QWidget* page, data::DataModule* dm, const DatedPageSpec& desc)
+    : SectionPage(page, dm, desc.section)
 {
     m_help = new QToolButton(page);
-    m_help->setObjectName(QLatin1String(spec.helpButton));
+    m_help->setObjectName(QLatin1String(desc.helpButton));
     m_help->setAutoRaise(true);
     m_help->setIcon(infoIcon());
     m_help->setGeometry(610, 20, 26, 26);
@@ -122,32 +122,32 @@ DatedPage::DatedPage(QWidget* page, data::DataModule* dm, const DatedPageSpec& s
     // only there for its hint; a disabled widget still shows it
     m_help->setEnabled(false);
 
-    for (int i = 0; i < spec.editCount; ++i) {
-        QLineEdit* e = addEdit(spec.edits[size_t(i)]);
+    for (int i = 0; i < desc.editCount; ++i) {
+        QLineEdit* e = addEdit(desc.edits[size_t(i)]);
         if (i == 0)
             m_first = e;
     }
 
     addLabel(QStringLiteral("Başlangıç Tarihi"), kStartX, kDateLabelY);
-    addCombo(spec.startMonth, "basla_ay", kStartX, kDateBoxY, kMonthWidth, monthItems());
-    m_startYear = addCombo(spec.startYear, "basla_yil", kStartX + kMonthWidth + kBoxGap, kDateBoxY, kYearWidth,
+    addCombo(desc.startMonth, "basla_ay", kStartX, kDateBoxY, kMonthWidth, monthItems());
+    m_startYear = addCombo(desc.startYear, "basla_yil", kStartX + kMonthWidth + kBoxGap, kDateBoxY, kYearWidth,
                            yearItems());
     QLabel* endLabel = addLabel(QStringLiteral("Bitiş Tarihi"), kEndX, kDateLabelY);
-    addCombo(spec.endMonth, "bitis_ay", kEndX, kDateBoxY, kMonthWidth, monthItems());
+    addCombo(desc.endMonth, "bitis_ay", kEndX, kDateBoxY, kMonthWidth, monthItems());
     m_endYear =
-        addCombo(spec.endYear, "bitis_yil", kEndX + kMonthWidth + kBoxGap, kDateBoxY, kYearWidth, yearItems());
+        addCombo(desc.endYear, "bitis_yil", kEndX + kMonthWidth + kBoxGap, kDateBoxY, kYearWidth, yearItems());
 
     m_ongoing = new QCheckBox(ongoingText(), page);
-    m_ongoing->setObjectName(QLatin1String(spec.ongoing));
+    m_ongoing->setObjectName(QLatin1String(desc.ongoing));
     m_ongoing->setLayoutDirection(Qt::RightToLeft); // caption left of the box
     m_ongoing->adjustSize();
     m_ongoing->move(kEndX + kMonthWidth + kBoxGap + kYearWidth - m_ongoing->width(),
                     endLabel->y() + (endLabel->height() - m_ongoing->height()) / 2);
     new CheckBinding(source(), QStringLiteral("t_devam"), m_ongoing);
 
-    addRichText(spec.richText);
-    addGrid(spec.grid);
-    addButtonBar(spec.buttons);
+    addRichText(desc.richText);
+    addGrid(desc.grid);
+    addButtonBar(desc.buttons);
 }
 
 void DatedPage::saveItem()

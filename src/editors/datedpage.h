@@ -41,7 +41,7 @@ public:
     static QString yearMessage() { return QStringLiteral("Başlangıç yılı, bitiş yılından büyük olamaz"); }
 
 protected:
-    DatedPage(QWidget* page, data::DataModule* dm, const DatedPageSpec& spec);
+    DatedPage(QWidget* page, data::DataModule* dm, const DatedPageSpec& desc);
 
     void newItem() { SectionPage::newItem(m_first); }
     // Stores the row being edited unless its end year stands before its

@@ -43,17 +43,17 @@ const ListPageSpec kSocial = oneLine(Section::Sosyal, "DBLabeledEdit24", "Sosyal
 
 } // namespace
 
-ListPage::ListPage(QWidget* page, data::DataModule* dm, const ListPageSpec& spec)
-    : SectionPage(page, dm, spec.section)
+ListPage::ListPage(QWidget* page, data::DataModule* dm, const ListPageSpec& desc)
+    : SectionPage(page, dm, desc.section)
 {
-    for (int i = 0; i < spec.editCount; ++i) {
-        QLineEdit* e = addEdit(spec.edits[size_t(i)]);
+    for (int i = 0; i < desc.editCount; ++i) {
+        QLineEdit* e = addEdit(desc.edits[size_t(i)]);
         if (i == 0)
             m_first = e;
         m_last = e;
     }
-    addGrid(spec.grid);
-    addButtonBar(spec.buttons);
+    addGrid(desc.grid);
+    addButtonBar(desc.buttons);
 }
 
 QString ReferencesPage::requestCaption()

@@ -25,7 +25,7 @@ public:
     QLineEdit* lastEdit() const { return m_last; }
 
 protected:
-    ListPage(QWidget* page, data::DataModule* dm, const ListPageSpec& spec);
+    ListPage(QWidget* page, data::DataModule* dm, const ListPageSpec& desc);
 
     void newItem() { SectionPage::newItem(m_first); }
     // Wires "Yeni" and "Sil" to the page's handlers.

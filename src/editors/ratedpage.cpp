@@ -35,19 +35,19 @@ constexpr int kLevelWidth = 133;
 
 } // namespace
 
-RatedPage::RatedPage(QWidget* page, data::DataModule* dm, const RatedPageSpec& spec)
-    : SectionPage(page, dm, spec.section)
-    , m_scale(spec.scale)
+RatedPage::RatedPage(QWidget* page, data::DataModule* dm, const RatedPageSpec& desc)
+    : SectionPage(page, dm, desc.section)
+    , m_scale(desc.scale)
 {
-    m_name = addEdit(spec.name);
-    m_level = addCombo(spec.levelBox, "seviye", kLevelX, spec.name.y, kLevelWidth, levelItems(spec.scale));
+    m_name = addEdit(desc.name);
+    m_level = addCombo(desc.levelBox, "seviye", kLevelX, desc.name.y, kLevelWidth, levelItems(desc.scale));
     CapitalizeFilter::install(m_level);
     QLabel* label = addLabel(QStringLiteral("Seviye"), kLevelX, 0);
-    label->move(kLevelX, spec.name.y - label->height() - 2);
+    label->move(kLevelX, desc.name.y - label->height() - 2);
     label->setBuddy(m_level);
 
-    addGrid(spec.grid);
-    addButtonBar(spec.buttons);
+    addGrid(desc.grid);
+    addButtonBar(desc.buttons);
 }
 
 template <class Page>

@@ -26,7 +26,7 @@ public:
     LevelScale scale() const { return m_scale; }
 
 protected:
-    RatedPage(QWidget* page, data::DataModule* dm, const RatedPageSpec& spec);
+    RatedPage(QWidget* page, data::DataModule* dm, const RatedPageSpec& desc);
 
     void newItem() { SectionPage::newItem(m_name); }
     // The level box's text or choice changed: a text that is an item of the

@@ -138,31 +138,31 @@ void setBullets(const QTextCursor& cursor, bool on)
 }
 
 RichTextEditor::RichTextEditor(QWidget* parent, data::DataSource* source, const QString& column,
-                               const RichTextSpec& spec)
+                               const RichTextSpec& desc)
     : QObject(parent)
 {
     m_toolbar = new QFrame(parent);
-    m_toolbar->setObjectName(QLatin1String(spec.toolbar));
+    m_toolbar->setObjectName(QLatin1String(desc.toolbar));
     m_toolbar->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_toolbar->setLineWidth(1);
     m_toolbar->setForegroundRole(QPalette::Mid);
-    m_toolbar->setGeometry(spec.toolbarRect.x(), spec.toolbarRect.y(), spec.toolbarRect.width(), kToolbarHeight);
+    m_toolbar->setGeometry(desc.toolbarRect.x(), desc.toolbarRect.y(), desc.toolbarRect.width(), kToolbarHeight);
 
     int x = 2;
-    m_bold = addButton(spec.bold, 12, QStringLiteral("K"), x);
+    m_bold = addButton(desc.bold, 12, QStringLiteral("K"), x);
     m_bold->setIcon(glyphIcon(QStringLiteral("K"), true, false, false));
-    m_italic = addButton(spec.italic, 11, QStringLiteral("T"), x);
+    m_italic = addButton(desc.italic, 11, QStringLiteral("T"), x);
     m_italic->setIcon(glyphIcon(QStringLiteral("T"), false, true, false));
-    m_underline = addButton(spec.underline, 10, QStringLiteral("A"), x);
+    m_underline = addButton(desc.underline, 10, QStringLiteral("A"), x);
     m_underline->setIcon(glyphIcon(QStringLiteral("A"), false, false, true));
-    if (!spec.separatorAfterBullets)
+    if (!desc.separatorAfterBullets)
         x += kSeparator;
-    m_bullets = addButton(spec.bullets, 13, QStringLiteral("•"), x);
+    m_bullets = addButton(desc.bullets, 13, QStringLiteral("•"), x);
     m_bullets->setIcon(glyphIcon(QStringLiteral("•≡"), true, false, false));
 
     m_edit = new QTextEdit(parent);
-    m_edit->setObjectName(QLatin1String(spec.editor));
-    m_edit->setGeometry(spec.editorRect);
+    m_edit->setObjectName(QLatin1String(desc.editor));
+    m_edit->setGeometry(desc.editorRect);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_edit->setTabChangesFocus(true);
     QFont font(QStringLiteral("Segoe UI"));

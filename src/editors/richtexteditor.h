@@ -57,7 +57,7 @@ struct RichTextSpec {
 class RichTextEditor : public QObject {
     Q_OBJECT
 public:
-    RichTextEditor(QWidget* parent, data::DataSource* source, const QString& column, const RichTextSpec& spec);
+    RichTextEditor(QWidget* parent, data::DataSource* source, const QString& column, const RichTextSpec& desc);
 
     QTextEdit* edit() const { return m_edit; }
     QFrame* toolbar() const { return m_toolbar; }

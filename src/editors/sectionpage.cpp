@@ -50,16 +50,16 @@ QLabel* SectionPage::addLabel(const QString& text, int x, int y)
     return label;
 }
 
-QLineEdit* SectionPage::addEdit(const EditSpec& spec)
+QLineEdit* SectionPage::addEdit(const EditSpec& desc)
 {
     auto* edit = new QLineEdit(m_page);
-    edit->setObjectName(QLatin1String(spec.name));
-    edit->setGeometry(spec.x, spec.y, spec.width, kEditHeight);
-    new LineEditBinding(source(), QLatin1String(spec.column), edit);
-    if (spec.capitalise)
+    edit->setObjectName(QLatin1String(desc.name));
+    edit->setGeometry(desc.x, desc.y, desc.width, kEditHeight);
+    new LineEditBinding(source(), QLatin1String(desc.column), edit);
+    if (desc.capitalise)
         CapitalizeFilter::install(edit);
-    QLabel* label = addLabel(QString::fromUtf8(spec.label), spec.x, 0);
-    label->move(spec.x, spec.y - label->height() - 2);
+    QLabel* label = addLabel(QString::fromUtf8(desc.label), desc.x, 0);
+    label->move(desc.x, desc.y - label->height() - 2);
     label->setBuddy(edit);
     return edit;
 }
@@ -79,26 +79,26 @@ QComboBox* SectionPage::addCombo(const char* name, const char* column, int x, in
     return combo;
 }
 
-void SectionPage::addGrid(const GridSpec& spec)
+void SectionPage::addGrid(const GridSpec& desc)
 {
-    QLabel* caption = addLabel(QString::fromUtf8(spec.caption), kGrid.x(), 0);
+    QLabel* caption = addLabel(QString::fromUtf8(desc.caption), kGrid.x(), 0);
     caption->move(kGrid.x(), kGrid.y() - caption->height() - 2);
     caption->setEnabled(false); // greyed, like a disabled label
 
-    m_grid = new SectionGrid(source(), QLatin1String(spec.column), m_page);
-    m_grid->setObjectName(QLatin1String(spec.name));
+    m_grid = new SectionGrid(source(), QLatin1String(desc.column), m_page);
+    m_grid->setObjectName(QLatin1String(desc.name));
     m_grid->setGeometry(kGrid);
 }
 
-void SectionPage::addButtonBar(const ButtonBarSpec& spec)
+void SectionPage::addButtonBar(const ButtonBarSpec& desc)
 {
-    if (spec.showBox) {
+    if (desc.showBox) {
         m_show = new QCheckBox(QStringLiteral("Göster"), m_page);
-        m_show->setObjectName(QLatin1String(spec.showBox));
+        m_show->setObjectName(QLatin1String(desc.showBox));
         m_show->setChecked(true);
         m_show->setGeometry(barColumn(0));
     }
-    const QString prefix = QLatin1String(spec.prefix);
+    const QString prefix = QLatin1String(desc.prefix);
     auto button = [&](const char* suffix, const QString& caption, int imageIndex, int column) {
         auto* b = new QPushButton(caption, m_page);
         b->setObjectName(prefix + QLatin1String(suffix));
@@ -106,15 +106,15 @@ void SectionPage::addButtonBar(const ButtonBarSpec& spec)
         b->setGeometry(barColumn(column));
         return b;
     };
-    if (spec.withNew)
+    if (desc.withNew)
         m_new = button("_Yeni", QStringLiteral("Yeni"), 0, 2);
     m_delete = button("_Sil", QStringLiteral("Sil"), 1, 3);
     m_save = button("_Kaydet", QStringLiteral("Kaydet"), 2, 4);
 }
 
-void SectionPage::addRichText(const RichTextSpec& spec)
+void SectionPage::addRichText(const RichTextSpec& desc)
 {
-    m_rich = new RichTextEditor(m_page, source(), QStringLiteral("aciklama"), spec);
+    m_rich = new RichTextEditor(m_page, source(), QStringLiteral("aciklama"), desc);
 }
 
 void SectionPage::newItem(QWidget* first)

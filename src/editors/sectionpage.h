@@ -66,13 +66,13 @@ public:
 protected:
     SectionPage(QWidget* page, data::DataModule* dm, data::Section section);
 
-    QLineEdit* addEdit(const EditSpec& spec);
+    QLineEdit* addEdit(const EditSpec& desc);
     QLabel* addLabel(const QString& text, int x, int y);
     // An editable drop-down box bound to `column`.
     QComboBox* addCombo(const char* name, const char* column, int x, int y, int width, const QStringList& items);
-    void addGrid(const GridSpec& spec);
-    void addButtonBar(const ButtonBarSpec& spec);
-    void addRichText(const RichTextSpec& spec);
+    void addGrid(const GridSpec& desc);
+    void addButtonBar(const ButtonBarSpec& desc);
+    void addRichText(const RichTextSpec& desc);
 
     // The page's own click handlers run instead of the bound action's
     // default; the main window reads this mark.
