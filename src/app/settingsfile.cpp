@@ -7,6 +7,9 @@
 
 namespace sorelta::app {
 
+using data::IniDocument;
+using data::decodeSettingsText;
+
 namespace {
 
 constexpr std::array<OptionKey, 21> kOptions = {{

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/inifile.h"
+#include "data/inifile.h"
 
 #include <QString>
 #include <span>
@@ -51,7 +51,7 @@ public:
 
 private:
     QString m_path;
-    IniDocument m_doc;
+    data::IniDocument m_doc;
 };
 
 } // namespace sorelta::app

@@ -10,6 +10,7 @@
 // Exit 0 on success; otherwise one line on stderr and exit 1, with no
 // partial output left behind.
 #include "data/datamodule.h"
+#include "data/inifile.h"
 #include "render/displaylist.h"
 #include "render/docxwriter.h"
 #include "render/layout.h"
@@ -21,10 +22,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -139,40 +138,6 @@ Arguments parseArguments(const QStringList& args)
     return a;
 }
 
-// The text of a settings file: UTF-8 (a byte-order mark allowed), UTF-16 LE
-// with its mark, or the Turkish Windows code page 1254 of older copies.
-QString decodeSettings(const QByteArray& bytes)
-{
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QStringDecoder(QStringDecoder::Utf8).decode(bytes.mid(3));
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    static const char16_t high[32] = {
-        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039,
-        0x0152, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0xFFFD, 0x0178};
-    QString out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        const uchar b = uchar(c);
-        char16_t u = b;
-        if (b >= 0x80 && b < 0xA0)
-            u = high[b - 0x80];
-        else if (b == 0xD0) u = 0x011E; // Ğ
-        else if (b == 0xDD) u = 0x0130; // İ
-        else if (b == 0xDE) u = 0x015E; // Ş
-        else if (b == 0xF0) u = 0x011F; // ğ
-        else if (b == 0xFD) u = 0x0131; // ı
-        else if (b == 0xFE) u = 0x015F; // ş
-        out += QChar(u);
-    }
-    return out;
-}
-
 // The options a settings file (set.cv) keeps: section "Chk" with the
 // switches and "Göster" boxes, section "Btn" with the section titles. Read
 // as the profile routines read it: names ignore case, the first section and
@@ -183,44 +148,12 @@ void applySettings(const QString& path, render::CvOptions& o)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw Failure(QStringLiteral("cannot read the settings file %1: %2").arg(path, f.errorString()));
-    const QString text = decodeSettings(f.readAll());
+    const data::IniDocument ini = data::IniDocument::fromText(data::decodeSettingsText(f.readAll()));
 
-    QHash<QString, QString> chk, btn;
-    QHash<QString, QString>* section = nullptr;
-    QStringList seen;
-    for (QString line : text.split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        const QString t = line.trimmed();
-        if (t.startsWith(u'[') && t.endsWith(u']')) {
-            const QString name = t.mid(1, t.size() - 2).trimmed().toLower();
-            section = seen.contains(name) ? nullptr
-                    : name == u"chk"      ? &chk
-                    : name == u"btn"      ? &btn
-                                          : nullptr;
-            seen << name;
-            continue;
-        }
-        const int eq = int(line.indexOf(u'='));
-        if (!section || eq <= 0)
-            continue;
-        const QString key = line.left(eq).trimmed().toLower();
-        QString value = line.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
-            value = value.mid(1, value.size() - 2);
-        if (!section->contains(key))
-            section->insert(key, value);
-    }
-
-    auto boolean = [&chk](const char* key, bool def) {
-        const auto it = chk.constFind(QLatin1String(key).toString().toLower());
-        if (it == chk.constEnd())
-            return def;
-        const QString v = *it;
-        bool ok = false;
-        const long long n = v.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? v.mid(2).toLongLong(&ok, 16)
-                                                                                    : v.toLongLong(&ok, 10);
-        return ok ? n != 0 : def;
+    auto boolean = [&ini](const char* key, bool def) {
+        const std::optional<QString> v = ini.value(QStringLiteral("Chk"), QLatin1String(key));
+        const std::optional<qint64> n = v ? data::IniDocument::parseInteger(*v) : std::nullopt;
+        return n ? *n != 0 : def;
     };
     for (int i = 0; i < 8; ++i)
         o.personalFields[i] = boolean(QStringLiteral("Kssl%1").arg(i + 1).toLatin1().constData(), o.personalFields[i]);
@@ -241,9 +174,8 @@ void applySettings(const QString& path, render::CvOptions& o)
     const CvSection titleKeys[] = {SecKisisel, SecProfil, SecEgitim, SecDeneyim, SecYetenek, SecDil, SecRef,
                                    SecSertifika, SecSosyal, SecKurs, SecYayin, SecIlgi, SecOzel};
     for (int k = 0; k < 13; ++k) {
-        const auto it = btn.constFind(QString::number(k + 1));
-        if (it != btn.constEnd())
-            o.titles[titleKeys[k]] = *it;
+        if (const std::optional<QString> title = ini.value(QStringLiteral("Btn"), QString::number(k + 1)))
+            o.titles[titleKeys[k]] = *title;
     }
 }
 

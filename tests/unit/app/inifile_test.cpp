@@ -1,4 +1,4 @@
-#include "app/inifile.h"
+#include "data/inifile.h"
 #include "app/settingsfile.h"
 #include "testdir.h"
 
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace sorelta::app;
+using namespace sorelta::data;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-namespace sorelta::app {
+namespace sorelta::data {
 
 // The text of a settings file: UTF-8 (with or without a byte-order mark),
 // UTF-16 LE with its byte-order mark, or, when the bytes are not valid
@@ -56,4 +56,4 @@ private:
     bool m_endsWithEol = true;
 };
 
-} // namespace sorelta::app
+} // namespace sorelta::data

@@ -1,8 +1,8 @@
-#include "app/inifile.h"
+#include "data/inifile.h"
 
 #include <QStringDecoder>
 
-namespace sorelta::app {
+namespace sorelta::data {
 
 namespace {
 
@@ -210,4 +210,4 @@ std::optional<qint64> IniDocument::parseInteger(const QString& text)
     return v;
 }
 
-} // namespace sorelta::app
+} // namespace sorelta::data
