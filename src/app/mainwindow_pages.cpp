@@ -52,6 +52,10 @@ void MainWindow::buildPageEditors()
     for (int i = 0; i < 4; ++i)
         connect(m_designPage->prepareButton(i), &QAbstractButton::clicked, this, prepare[size_t(i)]);
 
+    // the pages' narrow button bars hold an icon and a word: less padding
+    // than the style's keeps the word whole
+    m_pageControl->setStyleSheet(QStringLiteral("QPushButton { padding: 1px 3px; }"));
+
     // the pictures of ImageList1 on the pages' buttons
     for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
         const QVariant index = b->property("imageIndex");

@@ -161,10 +161,11 @@ PersonalPage::PersonalPage(QWidget* page, data::DataModule* dm)
     connect(addButton, &QToolButton::clicked, this, &PersonalPage::Button_R_EkleClick);
     connect(removeButton, &QToolButton::clicked, this, &PersonalPage::Button_R_SilClick);
 
-    // save strip: five equal columns, the button in the last
+    // save strip: five columns in the 2:1:2:2:2 ratio of the other pages'
+    // button bars, the button in the last
     auto* save = new QPushButton(QStringLiteral("Kaydet"), page);
     save->setObjectName(QStringLiteral("BtnKisisel_Kaydet"));
-    const int column = 326 / 5;
+    const int column = 326 * 2 / 9;
     save->setGeometry(310 + 326 - column, 440, column, 29);
 
     auto* more = new QCheckBox(QStringLiteral("EK BİLGİLER..."), page);
