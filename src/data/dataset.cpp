@@ -316,10 +316,9 @@ void Dataset::moveTo(int index)
         return;
     if (index == m_current)
         return;
+    // a new row stands last and is current, so dropping it here leaves
+    // `index` where it was
     checkBrowseMode();
-    // dropping an unchanged new row shortens the list
-    if (index >= m_rows.size())
-        return;
     setCurrent(index);
     m_bof = m_eof = false;
 }
