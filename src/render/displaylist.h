@@ -21,13 +21,25 @@ struct TextRun {
     QString text;
     bool bold = false;
     QPointF baseline;   // start of the run's baseline, from the item's top-left
+    QString href;       // a link target ("mailto:…", "https://…"); empty: no link
 };
 
 enum class ItemKind { Memo, RichText, Picture, Line };
 
+// What an item is to a reader: writers that carry structure (tags, heading
+// styles, bookmarks) take it from here; drawing ignores it.
+enum class ItemRole {
+    Decoration,     // backgrounds, rules, level pictures: no content of its own
+    Name,           // the person's name
+    Title,          // a section title
+    Content,        // everything else a reader reads
+    Photo,          // the person's photo
+};
+
 struct DisplayItem {
     QString name;       // the template object it comes from
     ItemKind kind = ItemKind::Memo;
+    ItemRole role = ItemRole::Content;
     QRectF rect;        // the object's box on the sheet
     QRectF clip;        // everything the item draws is cut to this
 
@@ -50,6 +62,8 @@ struct DisplayItem {
     // the clip cuts it).
     QString imagePath;
     QRectF imageRect;
+    QColor tint;        // valid: the picture is drawn in this colour (its alpha kept)
+    QString altText;    // what the picture says ("C1", "İleri"); empty: decorative
 
     // Line.
     QLineF line;
@@ -58,12 +72,19 @@ struct DisplayItem {
 };
 
 struct Sheet {
-    QVector<DisplayItem> items; // drawing order: later lies on top
+    // Drawing order, which is also reading order: fills, rules and pictures
+    // that lie under text come first; text items follow in the order a
+    // person reads them.
+    QVector<DisplayItem> items;
 };
 
 struct DisplayList {
     QSizeF paperSize;           // px
     QVector<Sheet> sheets;
+    // Document properties: "Ayşe Kaya - CV", the person's name, "tr-TR".
+    QString title;
+    QString author;
+    QString language = QStringLiteral("tr-TR");
 };
 
 // The display list as JSON: {"sheets":[{"items":[{"name","kind","x_mm",
