@@ -110,3 +110,94 @@ inline FixtureData typicalPerson(int experience = 4)
     d.add(QStringLiteral("Ozel"), {{"aciklama", QStringLiteral("Gönüllü çalışmalar")}});
     return d;
 }
+
+// An RTF description of `lines` separate paragraphs, each a short line.
+inline QString rtfParagraphs(int lines, const QString& font = QStringLiteral("Arial"), int halfPoints = 20)
+{
+    QString body;
+    for (int i = 0; i < lines; ++i)
+        body += QStringLiteral("Sat\\'fdr %1: m\\'fc\\'feteri deneyimini \\'f6l\\'e7en ekiple \\b \\'e7al\\'fd\\'fet\\'fd\\b0 .\\par\r\n")
+                    .arg(i + 1);
+    return QStringLiteral("{\\rtf1\\ansi\\ansicpg1254\\deff0\\nouicompat\\deflang1055{\\fonttbl{\\f0\\fnil\\fcharset162 %1;}}\r\n"
+                          "{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n"
+                          "\\pard\\f0\\fs%2\\lang31 ")
+               .arg(font)
+               .arg(halfPoints)
+        + body + QStringLiteral("}\r\n");
+}
+
+// A person whose texts are as long as real ones get: a long profession,
+// long job titles and employers, a two-line university name, a long e-mail
+// address and web site, a 70-line profile in Segoe UI, 40 jobs, 32 skills
+// with long names, 26 publications, long references. Nothing of it may be
+// cut, hidden or scrambled in any template.
+inline FixtureData longPerson()
+{
+    FixtureData d;
+    d.add(QStringLiteral("Personel"),
+          {{"ad", QStringLiteral("ZEYNEP GÜNEŞ KARAOSMANOĞLU")},
+           {"adres", QStringLiteral("Atatürk Bulvarı Menekşe Apartmanı No: 127 Daire: 14")},
+           {"posta_kodu", "06420"}, {"il_ilce", QStringLiteral("Çankaya / Ankara")}, {"telefon", "0532 111 22 33"},
+           {"eposta", "zeynep.gunes.muhendislik@orneksirketdanismanlikhizmetleri.com.tr"},
+           {"d_tarihi", "12.03.1990"}, {"d_yeri", QStringLiteral("Kahramanmaraş")},
+           {"linkedIn", "linkedin.com/in/zeynep-gunes-karaosmanoglu-veri-bilimci"},
+           {"site", "www.zeynepguneskaraosmanoglu.com.tr/portfolyo"}, {"resim", "img\\photo.png"}});
+    d.add(QStringLiteral("Profil"), {{"meslek", QStringLiteral("Kıdemli Ürün Yöneticisi ve Veri Bilimci")},
+                                     {"aciklama", rtfParagraphs(70, QStringLiteral("Segoe UI"), 18)}});
+    for (int i = 0; i < 3; ++i)
+        d.add(QStringLiteral("Egitim"),
+              {{"egitim", QStringLiteral("Endüstri Mühendisliği Yüksek Lisans Programı (Tezli, Burslu)")},
+               {"egitim_kurum", QStringLiteral("Orta Doğu Teknik Üniversitesi Fen Bilimleri Enstitüsü Endüstri Mühendisliği Anabilim Dalı")},
+               {"basla_ay", QStringLiteral("Eylül")}, {"basla_yil", QString::number(2005 + i)},
+               {"bitis_ay", QStringLiteral("Haziran")}, {"bitis_yil", QString::number(2009 + i)},
+               {"aciklama", rtfDescription(2)}});
+    for (int i = 0; i < 40; ++i)
+        d.add(QStringLiteral("Deneyim"),
+              {{"gorev", QStringLiteral("Kıdemli Ürün Yöneticisi ve Veri Bilimi Ekip Lideri %1").arg(i + 1)},
+               {"isveren", QStringLiteral("Anadolu Bilişim Teknolojileri Danışmanlık ve Yazılım Hizmetleri A.Ş.")},
+               {"basla_ay", QStringLiteral("Ocak")}, {"basla_yil", "2015"}, {"bitis_ay", QStringLiteral("Aralık")},
+               {"bitis_yil", "2018"}, {"aciklama", rtfDescription(2)}});
+    for (int i = 0; i < 32; ++i)
+        d.add(QStringLiteral("Yetenek"),
+              {{"beceri", i % 4 == 0 ? QStringLiteral("Dağıtık Sistemler ve Mikroservis Mimarisi %1").arg(i + 1)
+                                     : QStringLiteral("Beceri %1").arg(i + 1)},
+               {"seviye", QStringLiteral("İyi")},
+               {"yildiz", QStringLiteral("img\\%1.png").arg(i % 6)}, {"yildiz2", QStringLiteral("img\\%1x.png").arg(i % 6)},
+               {"yildiz3", QStringLiteral("img\\%1xx.png").arg(i % 6)}, {"yildiz_svg", QStringLiteral("img\\%1.svg").arg(i % 6)},
+               {"yildiz_svg2", QStringLiteral("img\\%1x.svg").arg(i % 6)}});
+    const QString languages[] = {QStringLiteral("Azerbaycan Türkçesi"), QStringLiteral("İngilizce"),
+                                 QStringLiteral("Almanca"), QStringLiteral("Fransızca")};
+    for (int i = 0; i < 4; ++i)
+        d.add(QStringLiteral("Dil"),
+              {{"dil", languages[i]}, {"seviye", QStringLiteral("İleri")}, {"yildiz", QStringLiteral("img\\%1.png").arg(5 - i)},
+               {"yildiz2", QStringLiteral("img\\%1x.png").arg(5 - i)}, {"yildiz_svg", QStringLiteral("img\\%1.svg").arg(5 - i)},
+               {"yildiz_svg2", QStringLiteral("img\\%1x.svg").arg(5 - i)}});
+    for (int i = 0; i < 3; ++i)
+        d.add(QStringLiteral("Kurs"),
+              {{"kurs", QStringLiteral("Proje Yönetimi Profesyonel Sertifika Programı Hazırlık Kursu %1").arg(i + 1)},
+               {"kurum", QStringLiteral("Boğaziçi Üniversitesi Yaşam Boyu Eğitim Merkezi")},
+               {"basla_ay", QStringLiteral("Mart")}, {"basla_yil", "2019"}, {"bitis_ay", QStringLiteral("Nisan")},
+               {"bitis_yil", "2019"}, {"aciklama", rtfDescription(1)}});
+    for (int i = 0; i < 4; ++i)
+        d.add(QStringLiteral("Ref"),
+              {{"iletisim_kisi", QStringLiteral("Prof. Dr. Mehmet Ali Öztürkoğlu %1").arg(i + 1)},
+               {"sirket", QStringLiteral("Türkiye Bilimsel ve Teknolojik Araştırma Kurumu")},
+               {"il_ilce", QStringLiteral("Çankaya / Ankara")}, {"telefon", "0312 000 00 00"},
+               {"eposta", "mehmet.ali.ozturkoglu@arastirmakurumu.gov.tr"}});
+    for (int i = 0; i < 26; ++i)
+        d.add(QStringLiteral("Yayin"),
+              {{"aciklama", QStringLiteral("Güneş, Z. (%1). Büyük ölçekli veri kümelerinde öneri sistemlerinin "
+                                           "değerlendirilmesi. Bilişim Dergisi, 12(%2).")
+                                .arg(2000 + i)
+                                .arg(i + 1)}});
+    for (int i = 0; i < 6; ++i)
+        d.add(QStringLiteral("Ilgi"), {{"aciklama", QStringLiteral("Uzun mesafe koşusu ve dağ yürüyüşleri, fotoğrafçılık %1").arg(i + 1)}});
+    for (int i = 0; i < 6; ++i)
+        d.add(QStringLiteral("Sertifika"),
+              {{"aciklama", QStringLiteral("Amazon Web Services Sertifikalı Çözüm Mimarı – Profesyonel Düzey %1").arg(i + 1)}});
+    d.add(QStringLiteral("Sosyal"), {{"aciklama", "github.com/zeynepguneskaraosmanoglu"}});
+    d.add(QStringLiteral("Sosyal"), {{"aciklama", "twitter.com/zeynepgunes_veri"}});
+    d.add(QStringLiteral("Ozel"), {{"aciklama", QStringLiteral("Gönüllü çalışmalar: Türkiye Eğitim Gönüllüleri Vakfı")}});
+    return d;
+}
+
