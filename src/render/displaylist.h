@@ -26,16 +26,6 @@ struct TextRun {
 
 enum class ItemKind { Memo, RichText, Picture, Line };
 
-// What an item is to a reader: writers that carry structure (tags, heading
-// styles, bookmarks) take it from here; drawing ignores it.
-enum class ItemRole {
-    Decoration,     // backgrounds, rules, level pictures: no content of its own
-    Name,           // the person's name
-    Title,          // a section title
-    Content,        // everything else a reader reads
-    Photo,          // the person's photo
-};
-
 struct DisplayItem {
     QString name;       // the template object it comes from
     ItemKind kind = ItemKind::Memo;

@@ -9,6 +9,9 @@
 #include <QHash>
 #include <QImageReader>
 #include <QSvgRenderer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextList>
 #include <algorithm>
 #include <optional>
 
@@ -46,6 +49,48 @@ struct Filled {
     double shift = 0.0;
 };
 
+// A band filled for one row: its objects, grown and pushed, and its height.
+struct Measured {
+    std::vector<Filled> objs;
+    double height = 0.0;
+};
+
+// A text line of a box, from the top of the band.
+struct BoxLine {
+    double top = 0.0;
+    double bottom = 0.0;
+    int position = 0;   // rich text: where the line starts in the document
+};
+
+// Bands up to this high move whole to the next sheet when they do not fit;
+// taller ones break between lines, so a long entry does not leave most of
+// a sheet empty.
+constexpr double kKeepTogether = 90.0 / 25.4 * 96.0;    // 90 mm
+// A band that breaks leaves at least this much of itself on a sheet, and a
+// section title needs this much of its first row under it.
+constexpr double kLeastPiece = 12.0 / 25.4 * 96.0;      // 12 mm
+
+// Where each drawn item belongs in reading order.
+struct ItemKey {
+    int flow = 0;       // the column it was laid out in
+    int band = 0;       // the band printing, in the order bands print
+    double y = 0.0;
+    double x = 0.0;
+};
+
+std::shared_ptr<QTextDocument> cloneDocument(const QTextDocument& doc)
+{
+    std::shared_ptr<QTextDocument> copy(doc.clone());
+    copy->setUndoRedoEnabled(false);
+    copy->setDocumentMargin(doc.documentMargin());
+    copy->setDefaultFont(doc.defaultFont());
+    copy->setDefaultTextOption(doc.defaultTextOption());
+    copy->setUseDesignMetrics(doc.useDesignMetrics());
+    copy->documentLayout()->setPaintDevice(measureDevice());
+    copy->setTextWidth(doc.textWidth());
+    return copy;
+}
+
 class Engine {
 public:
     Engine(const Template& t, const data::ReportData& d)
@@ -68,9 +113,15 @@ private:
     Pos printSection(const Band& band, double x, Pos at);
     Placed printBand(const Band& band, double x, Pos at);
 
+    Measured measure(const Band& band);
+    Placed place(const Band& band, Measured& m, double x, Pos at);
     void fill(Filled& f, double bandHeight);
+    std::vector<BoxLine> boxLines(const Filled& f) const;
+    double cutFor(const Filled& f, double limit) const;
+    std::pair<std::optional<Filled>, std::optional<Filled>> split(const Filled& f, double cut) const;
     void emitObject(const Filled& f, int sheet, QPointF origin, double clipBottom);
     Sheet& sheet(int index);
+    void orderForReading();
 
     QString lookup(const QString& dataset, const QString& field) const;
     std::optional<QSizeF> imageSize(const QString& path);
@@ -79,6 +130,9 @@ private:
     const data::ReportData& m_data;
     const QRectF m_content;
     DisplayList m_out;
+    QVector<QVector<ItemKey>> m_keys;           // per sheet, beside its items
+    int m_flow = 0;
+    int m_band = 0;
     QVector<QPair<QString, int>> m_rows;        // dataset -> row being printed
     QVector<const Page*> m_pagesInProgress;     // guards against a page printing itself
     QHash<QString, std::optional<QSizeF>> m_imageSizes;
@@ -88,8 +142,10 @@ private:
 
 Sheet& Engine::sheet(int index)
 {
-    while (m_out.sheets.size() <= index)
+    while (m_out.sheets.size() <= index) {
         m_out.sheets.append(Sheet{});
+        m_keys.append(QVector<ItemKey>{});
+    }
     return m_out.sheets[index];
 }
 
@@ -133,9 +189,16 @@ DisplayList Engine::run()
     const Page* main = m_t.mainPage();
     if (!main)
         return m_out;
+    const QString name = m_data.rowCount(QStringLiteral("Personel")) > 0
+        ? m_data.text(QStringLiteral("Personel"), 0, QStringLiteral("ad")).simplified()
+        : QString();
+    m_out.author = name;
+    m_out.title = name.isEmpty() ? QStringLiteral("CV") : name + QStringLiteral(" - CV");
 
-    // page-level objects of the main page, on the first sheet only
+    // page-level objects of the main page, on the first sheet
     QVector<QPair<qsizetype, QString>> growing; // item index, band it follows
+    QVector<DisplayItem> everySheet;
+    m_flow = 0;
     for (const ReportObject& o : main->objects) {
         if (!o.visible || o.kind == ObjectKind::Subreport)
             continue;
@@ -143,15 +206,23 @@ DisplayList Engine::run()
         fill(f, m_content.height());
         const qsizetype before = sheet(0).items.size();
         emitObject(f, 0, m_content.topLeft(), 1e9);
-        if (!o.growsWith.isEmpty() && sheet(0).items.size() > before)
+        if (sheet(0).items.size() == before)
+            continue;
+        if (!o.growsWith.isEmpty())
             growing.append({before, o.growsWith});
+        if (o.everySheet)
+            everySheet.append(sheet(0).items.last());
     }
     // their subreports run once those are drawn, each from its own place
+    // and each a column of its own
     for (const ReportObject& o : main->objects)
         if (o.visible && o.kind == ObjectKind::Subreport)
-            if (const Page* p = m_t.page(o.page))
+            if (const Page* p = m_t.page(o.page)) {
+                ++m_flow;
                 flowPage(*p, o.rect.x(), Pos{0, o.rect.y()});
+            }
     // then the main page's own bands, from the top of the content area
+    ++m_flow;
     flowPage(*main, 0.0, Pos{0, 0.0});
     // a background that belongs to a band stays under all of it when the
     // band grew, so the band's text never stands beside its colour
@@ -163,7 +234,69 @@ DisplayList Engine::run()
         item.rect.setHeight(item.rect.height() + growth);
         item.clip.setBottom(item.clip.bottom() + growth);
     }
+    // a column's background goes on with its column onto every sheet
+    for (int s = 1; s < m_out.sheets.size(); ++s)
+        for (qsizetype i = everySheet.size() - 1; i >= 0; --i) {
+            m_out.sheets[s].items.prepend(everySheet[i]);
+            m_keys[s].prepend(ItemKey{0, -1, everySheet[i].rect.top(), everySheet[i].rect.left()});
+        }
+    orderForReading();
     return m_out;
+}
+
+// Sheets draw what has no text first (backgrounds, rules, pictures), in the
+// order it was laid out, so nothing changes on the page; then the text in
+// reading order: the column holding the person's name first, then the other
+// columns whole, one after the other; in a column band by band, and inside
+// a band line by line, left to right.
+void Engine::orderForReading()
+{
+    QHash<int, int> rank;
+    for (int s = 0; s < m_out.sheets.size() && rank.isEmpty(); ++s)
+        for (int i = 0; i < m_out.sheets[s].items.size(); ++i)
+            if (m_out.sheets[s].items[i].role == ItemRole::Name) {
+                rank.insert(m_keys[s][i].flow, -1);
+                break;
+            }
+    for (int s = 0; s < m_out.sheets.size(); ++s) {
+        QVector<DisplayItem>& items = m_out.sheets[s].items;
+        const QVector<ItemKey>& keys = m_keys[s];
+        auto isText = [&](int i) {
+            const DisplayItem& it = items[i];
+            if (it.kind == ItemKind::RichText)
+                return true;
+            return it.kind == ItemKind::Memo && !it.runs.isEmpty();
+        };
+        auto row = [](double y) { return qRound(y / 4.0); }; // 1 mm
+        QVector<int> order(items.size());
+        for (int i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const bool ta = isText(a);
+            const bool tb = isText(b);
+            if (ta != tb)
+                return !ta;
+            if (!ta)
+                return false;
+            const ItemKey& ka = keys[a];
+            const ItemKey& kb = keys[b];
+            const int ra = rank.value(ka.flow, ka.flow);
+            const int rb = rank.value(kb.flow, kb.flow);
+            if (ra != rb)
+                return ra < rb;
+            if (ka.band != kb.band)
+                return ka.band < kb.band;
+            if (row(ka.y) != row(kb.y))
+                return ka.y < kb.y;
+            return ka.x < kb.x;
+        });
+        QVector<DisplayItem> sorted;
+        sorted.reserve(items.size());
+        for (int i : order)
+            sorted.append(std::move(items[i]));
+        items = std::move(sorted);
+    }
+    m_keys.clear();
 }
 
 Pos Engine::flowPage(const Page& page, double x, Pos at)
@@ -205,8 +338,21 @@ Pos Engine::printSection(const Band& band, double x, Pos at)
     if (rows == 0)
         return at;
     Pos pos = at;
-    if (band.header && band.header->visible)
-        pos = printBand(*band.header, x, pos).end;
+    if (band.header && band.header->visible) {
+        Measured header = measure(*band.header);
+        // a title never stays alone at the foot of a sheet: it goes to the
+        // next one with the start of its first row
+        double need = header.height;
+        if (band.visible) {
+            m_rows.append({band.dataset, 0});
+            const double first = measure(band).height;
+            m_rows.removeLast();
+            need += first <= kKeepTogether ? first : kLeastPiece;
+        }
+        if (pos.y > kEpsilon && pos.y + need > m_content.height() + kEpsilon && need <= m_content.height())
+            pos = Pos{pos.sheet + 1, 0.0};
+        pos = place(*band.header, header, x, pos).end;
+    }
 
     if (band.visible) {
         const int columns = qMax(1, band.columns);
@@ -244,16 +390,16 @@ void Engine::fill(Filled& f, double bandHeight)
         f.text = fillExpressions(o.joinedText(), m_lookup);
         f.text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         f.text.replace(u'\r', u'\n');
-        TextStyle style{o.font, o.htmlTags, o.wordWrap && !o.autoWidth, o.lineSpacing};
+        // every box wraps and grows to what it holds: a text is never cut,
+        // whatever the design said about stretching and wrapping
+        TextStyle style{o.font, o.htmlTags, !o.autoWidth, o.lineSpacing};
         f.laid = layoutText(f.text, style, o.rect.width() - 2 * o.gapX);
         if (o.autoWidth)
             o.rect.setWidth(f.laid.widest + 2 * o.gapX);
-        if (o.stretch) {
-            const double need = f.laid.height + 2 * o.gapY;
-            if (need > o.rect.height()) {
-                f.grow = need - o.rect.height();
-                o.rect.setHeight(need);
-            }
+        const double need = f.laid.height + 2 * o.gapY;
+        if (need > o.rect.height() + kEpsilon) {
+            f.grow = need - o.rect.height();
+            o.rect.setHeight(need);
         }
         break;
     }
@@ -262,12 +408,10 @@ void Engine::fill(Filled& f, double bandHeight)
         f.document = std::shared_ptr<QTextDocument>(
             buildRichDocument(source, m_lookup, makeFont(o.font)).release());
         f.document->setTextWidth(qMax(1.0, o.rect.width() - 2 * o.gapX));
-        if (o.stretch) {
-            const double need = f.document->documentLayout()->documentSize().height() + 2 * o.gapY;
-            if (need > o.rect.height()) {
-                f.grow = need - o.rect.height();
-                o.rect.setHeight(need);
-            }
+        const double need = f.document->documentLayout()->documentSize().height() + 2 * o.gapY;
+        if (need > o.rect.height() + kEpsilon) {
+            f.grow = need - o.rect.height();
+            o.rect.setHeight(need);
         }
         break;
     }
@@ -288,13 +432,40 @@ void Engine::fill(Filled& f, double bandHeight)
     }
 }
 
-Engine::Placed Engine::printBand(const Band& band, double x, Pos at)
+Measured Engine::measure(const Band& band)
 {
-    std::vector<Filled> objs;
+    Measured m;
+    std::vector<Filled>& objs = m.objs;
     objs.reserve(band.objects.size());
     for (const ReportObject& o : band.objects) {
         objs.push_back(Filled{o, {}, {}, {}, {}, {}, 0, 0});
         fill(objs.back(), band.height());
+    }
+
+    // A section title that had to wrap takes the room free to its right
+    // (up to the band's widest visible object), so it stays one line.
+    for (std::size_t i = 0; i < objs.size(); ++i) {
+        Filled& t = objs[i];
+        if (t.obj.kind != ObjectKind::Memo || t.obj.role != ItemRole::Title || !t.obj.visible
+            || t.obj.autoWidth || t.laid.lines.size() < 2 || t.text.contains(u'\n'))
+            continue;
+        const QRectF& r = band.objects[i].rect;
+        double right = 0.0;
+        for (std::size_t j = 0; j < objs.size(); ++j)
+            if (j != i && objs[j].obj.visible && objs[j].obj.kind != ObjectKind::Subreport)
+                right = qMax(right, objs[j].obj.rect.right());
+        for (std::size_t j = 0; j < objs.size(); ++j) {
+            const QRectF& other = objs[j].obj.rect;
+            if (j != i && objs[j].obj.visible && other.left() >= r.right() - kEpsilon
+                && other.top() < r.bottom() && r.top() < other.bottom())
+                right = qMin(right, other.left());
+        }
+        if (right > r.right() + kEpsilon) {
+            Filled wider{band.objects[i], {}, {}, {}, {}, {}, 0, 0};
+            wider.obj.rect.setRight(right);
+            fill(wider, band.height());
+            t = std::move(wider);
+        }
     }
 
     // Growth pushes down what lies wholly below the grown box and overlaps
@@ -329,35 +500,274 @@ Engine::Placed Engine::printBand(const Band& band, double x, Pos at)
         }
     }
 
-    double height = band.height();
+    // A stretched band follows its objects; any band is at least as tall as
+    // what grew in it, so grown text never runs into the next band.
+    m.height = band.height();
     if (band.stretched) {
-        height = 0.0;
+        m.height = 0.0;
         for (const Filled& f : objs)
-            height = qMax(height, f.obj.rect.bottom() + f.shift);
+            m.height = qMax(m.height, f.obj.rect.bottom() + f.shift);
+    } else if (anyGrowth) {
+        for (const Filled& f : objs)
+            if (f.obj.visible)
+                m.height = qMax(m.height, f.obj.rect.bottom() + f.shift);
     }
+    for (Filled& f : objs) {
+        f.obj.rect.translate(0, f.shift);
+        f.shift = 0;
+    }
+    return m;
+}
+
+Engine::Placed Engine::printBand(const Band& band, double x, Pos at)
+{
+    Measured m = measure(band);
+    return place(band, m, x, at);
+}
+
+// The text lines of a memo or rich text, from the top of its band.
+std::vector<BoxLine> Engine::boxLines(const Filled& f) const
+{
+    std::vector<BoxLine> lines;
+    const double top = f.obj.rect.top() + f.obj.gapY;
+    if (f.obj.kind == ObjectKind::Memo) {
+        for (const LaidLine& l : f.laid.lines)
+            lines.push_back(BoxLine{top + l.top, top + l.top + l.height, 0});
+    } else if (f.obj.kind == ObjectKind::RichText && f.document) {
+        QAbstractTextDocumentLayout* layout = f.document->documentLayout();
+        for (QTextBlock b = f.document->begin(); b.isValid(); b = b.next()) {
+            const QRectF br = layout->blockBoundingRect(b);
+            const QTextLayout* tl = b.layout();
+            if (!tl)
+                continue;
+            for (int i = 0; i < tl->lineCount(); ++i) {
+                const QTextLine line = tl->lineAt(i);
+                const double lt = top + br.top() + line.y();
+                lines.push_back(BoxLine{lt, lt + line.height(), b.position() + line.textStart()});
+            }
+        }
+    }
+    return lines;
+}
+
+// Where a box crossing `limit` lets its band break: above its first line
+// that does not end above the limit; above the whole box when that is its
+// first line or when it is a picture. Fills without text break anywhere.
+double Engine::cutFor(const Filled& f, double limit) const
+{
+    const QRectF& r = f.obj.rect;
+    if (r.top() >= limit - kEpsilon || r.bottom() <= limit + kEpsilon)
+        return limit;
+    switch (f.obj.kind) {
+    case ObjectKind::Memo:
+        if (f.laid.lines.isEmpty())
+            return limit;
+        [[fallthrough]];
+    case ObjectKind::RichText: {
+        const std::vector<BoxLine> lines = boxLines(f);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].bottom > limit + kEpsilon)
+                return i == 0 ? r.top() : lines[i].top;
+        return limit;
+    }
+    case ObjectKind::Line:
+    case ObjectKind::Picture:
+    case ObjectKind::Subreport:
+        return r.top();
+    }
+    return limit;
+}
+
+// A box cut in two at `cut` (band coordinates): the lines that end above it,
+// and the rest, which starts at its first line.
+std::pair<std::optional<Filled>, std::optional<Filled>> Engine::split(const Filled& f, double cut) const
+{
+    const QRectF r = f.obj.rect;
+    Filled above = f;
+    Filled below = f;
+    above.obj.rect.setBottom(cut);
+    above.obj.frame.lines &= ~FrameBottom;
+    below.obj.frame.lines &= ~FrameTop;
+    switch (f.obj.kind) {
+    case ObjectKind::Memo: {
+        if (f.laid.lines.isEmpty()) { // a fill: both halves are drawn
+            below.obj.rect.setTop(cut);
+            return {above, below};
+        }
+        const std::vector<BoxLine> lines = boxLines(f);
+        std::size_t first = 0;
+        while (first < lines.size() && lines[first].bottom <= cut + kEpsilon)
+            ++first;
+        if (first == 0)
+            return {std::nullopt, f};
+        if (first == lines.size())
+            return {f, std::nullopt};
+        above.laid.lines = f.laid.lines.mid(0, qsizetype(first));
+        below.laid.lines = f.laid.lines.mid(qsizetype(first));
+        const double lift = f.laid.lines[qsizetype(first)].top;
+        for (LaidLine& l : below.laid.lines)
+            l.top -= lift;
+        below.obj.rect.setTop(lines[first].top - f.obj.gapY);
+        below.obj.rect.setBottom(qMax(r.bottom(), below.obj.rect.top() + 1));
+        return {above, below};
+    }
+    case ObjectKind::RichText: {
+        const std::vector<BoxLine> lines = boxLines(f);
+        std::size_t first = 0;
+        while (first < lines.size() && lines[first].bottom <= cut + kEpsilon)
+            ++first;
+        if (first == 0)
+            return {std::nullopt, f};
+        if (first == lines.size())
+            return {f, std::nullopt};
+        const int at = lines[first].position;
+        above.document = cloneDocument(*f.document);
+        {
+            QTextCursor c(above.document.get());
+            c.setPosition(at);
+            c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+        }
+        below.document = cloneDocument(*f.document);
+        {
+            QTextCursor c(below.document.get());
+            const QTextBlock cutBlock = f.document->findBlock(at);
+            const bool midBlock = at > cutBlock.position();
+            c.setPosition(at, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+            // the rest of a paragraph goes on where it was, without the
+            // bullet or first-line indent of its start
+            if (midBlock) {
+                QTextBlock b = below.document->begin();
+                QTextBlockFormat bf = b.blockFormat();
+                if (QTextList* list = b.textList()) {
+                    bf.setIndent(bf.indent() + list->format().indent());
+                    list->remove(b);
+                }
+                bf.setTextIndent(0);
+                QTextCursor(b).setBlockFormat(bf);
+            }
+        }
+        below.obj.rect.setTop(lines[first].top - f.obj.gapY);
+        below.obj.rect.setBottom(qMax(r.bottom(), below.obj.rect.top() + 1));
+        return {above, below};
+    }
+    case ObjectKind::Picture:
+    case ObjectKind::Line:
+    case ObjectKind::Subreport:
+        break;
+    }
+    return {std::nullopt, f};
+}
+
+Engine::Placed Engine::place(const Band& band, Measured& m, double x, Pos at)
+{
+    const double height = m.height;
     if (!m_bandGrowth.contains(band.name))
         m_bandGrowth.insert(band.name, height - band.height());
+    ++m_band;
 
-    // a band that does not fit below moves whole to the top of the next
-    // sheet; one taller than a sheet is cut at the bottom of the content
+    // A band that does not fit below moves whole to the top of the next
+    // sheet; a tall one breaks between its lines and goes on there.
     const double room = m_content.height();
     Pos top = at;
-    if (top.y + height > room + kEpsilon && top.y > kEpsilon)
+    if (top.y + height > room + kEpsilon && top.y > kEpsilon && height <= kKeepTogether)
         top = Pos{at.sheet + 1, 0.0};
-    sheet(top.sheet);
 
-    const QPointF origin(m_content.left() + x, m_content.top() + top.y);
-    const double clipBottom = top.y + height > room + kEpsilon ? m_content.bottom() : 1e9;
-    for (const Filled& f : objs)
+    std::vector<Filled> rest;
+    for (Filled& f : m.objs)
         if (f.obj.visible && f.obj.kind != ObjectKind::Subreport)
-            emitObject(f, top.sheet, origin + QPointF(0, f.shift), clipBottom);
+            rest.push_back(std::move(f));
 
-    Placed placed{top, Pos{top.sheet, top.y + height}};
-    for (const Filled& f : objs) {
+    // pieces: where each piece of the band starts (band y) and where it is
+    struct Piece {
+        double from;
+        Pos at;
+    };
+    std::vector<Piece> pieces{{0.0, top}};
+    int s = top.sheet;
+    double sheetY = top.y;
+    double offset = 0.0;
+    for (;;) {
+        const double limit = offset + room - sheetY;
+        const QPointF origin(m_content.left() + x, m_content.top() + sheetY - offset);
+        bool allFit = true;
+        for (const Filled& f : rest)
+            allFit = allFit && f.obj.rect.bottom() <= limit + kEpsilon;
+        if (allFit) {
+            for (const Filled& f : rest)
+                emitObject(f, s, origin, 1e9);
+            break;
+        }
+        // the highest place every box crossing the sheet's foot can break
+        double cut = limit;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const Filled& f : rest) {
+                const double c = cutFor(f, cut);
+                if (c < cut - kEpsilon) {
+                    cut = c;
+                    moved = true;
+                }
+            }
+        }
+        if (sheetY > kEpsilon && cut - offset < kLeastPiece) {
+            // too little of it would stay here: all of it goes on
+            ++s;
+            sheetY = 0.0;
+            pieces.back() = Piece{offset, Pos{s, 0.0}};
+            continue;
+        }
+        double clip = 1e9;
+        if (cut <= offset + kEpsilon) {
+            // not even a fresh sheet holds its first line or picture: that
+            // one is cut at the foot of the sheet
+            cut = limit;
+            clip = m_content.bottom();
+        }
+        std::vector<Filled> next;
+        for (const Filled& f : rest) {
+            const QRectF& r = f.obj.rect;
+            if (r.bottom() <= cut + kEpsilon) {
+                emitObject(f, s, origin, clip);
+            } else if (r.top() >= cut - kEpsilon) {
+                next.push_back(f);
+            } else {
+                auto [above, below] = split(f, cut);
+                if (above)
+                    emitObject(*above, s, origin, clip);
+                if (below) {
+                    if (clip < 1e9 && !above)
+                        emitObject(*below, s, origin, clip); // it cannot go anywhere else
+                    else
+                        next.push_back(std::move(*below));
+                }
+            }
+        }
+        rest = std::move(next);
+        if (rest.empty()) {
+            // what is left of the band holds nothing: it ends with the sheet
+            pieces.push_back(Piece{height, Pos{s, room}});
+            break;
+        }
+        offset = cut;
+        ++s;
+        sheetY = 0.0;
+        pieces.push_back(Piece{offset, Pos{s, 0.0}});
+    }
+    const Piece& last = pieces.back();
+    Placed placed{pieces.front().at, Pos{last.at.sheet, last.at.y + qMax(0.0, height - last.from)}};
+
+    for (const Filled& f : m.objs) {
         if (f.obj.kind != ObjectKind::Subreport || !f.obj.visible)
             continue;
         if (const Page* p = m_t.page(f.obj.page)) {
-            const Pos start{top.sheet, top.y + f.obj.rect.y() + f.shift};
+            const double y = f.obj.rect.y();
+            const Piece* in = &pieces.front();
+            for (const Piece& piece : pieces)
+                if (piece.from <= y + kEpsilon)
+                    in = &piece;
+            const Pos start{in->at.sheet, in->at.y + y - in->from};
             placed.end = lower(placed.end, flowPage(*p, x + f.obj.rect.x(), start));
         }
     }
@@ -369,6 +779,7 @@ void Engine::emitObject(const Filled& f, int sheetIndex, QPointF origin, double 
     const ReportObject& o = f.obj;
     DisplayItem item;
     item.name = o.name;
+    item.role = o.role;
     item.rect = o.rect.translated(origin);
     auto limit = [clipBottom](QRectF r) {
         if (r.bottom() > clipBottom)
@@ -394,7 +805,7 @@ void Engine::emitObject(const Filled& f, int sheetIndex, QPointF origin, double 
             QString lineText;
             for (const LaidRun& run : line.runs) {
                 item.runs.append(TextRun{run.text, run.bold,
-                                         QPointF(o.gapX + dx + run.x, o.gapY + line.top + line.ascent)});
+                                         QPointF(o.gapX + dx + run.x, o.gapY + line.top + line.ascent), {}});
                 lineText += run.text;
             }
             printed << lineText;
@@ -435,6 +846,7 @@ void Engine::emitObject(const Filled& f, int sheetIndex, QPointF origin, double 
         return;
     }
     sheet(sheetIndex).items.append(std::move(item));
+    m_keys[sheetIndex].append(ItemKey{m_flow, m_band, o.rect.top() + origin.y(), o.rect.left() + origin.x()});
 }
 
 } // namespace

@@ -19,6 +19,16 @@ enum class ObjectKind { Memo, RichText, Picture, Line, Subreport };
 enum class BandKind { Master, Detail, Header, Footer };
 enum class HAlign { Left, Right };
 
+// What an item is to a reader: writers that carry structure (tags, heading
+// styles, bookmarks) take it from here; drawing ignores it.
+enum class ItemRole {
+    Decoration,     // backgrounds, rules, level pictures: no content of its own
+    Name,           // the person's name
+    Title,          // a section title
+    Content,        // everything else a reader reads
+    Photo,          // the person's photo
+};
+
 enum FrameLine : int { FrameNone = 0, FrameLeft = 1, FrameTop = 2, FrameRight = 4, FrameBottom = 8 };
 
 struct FontSpec {
@@ -56,6 +66,8 @@ public:
     bool isBand() const override { return false; }
 
     ObjectKind kind = ObjectKind::Memo;
+    ItemRole role = ItemRole::Content;
+    bool everySheet = false;     // page-level: drawn on every sheet (a column background)
 
     // Memo and rich text. `text` holds the memo's lines; a rich text keeps
     // its one-line source (an expression) in it.

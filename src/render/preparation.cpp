@@ -2,6 +2,8 @@
 
 #include "render/length.h"
 
+#include <algorithm>
+
 namespace sorelta::render {
 
 namespace {
@@ -98,6 +100,54 @@ QString person(const data::ReportData& data, const char* column)
     return data.rowCount(QStringLiteral("Personel")) > 0
         ? data.text(QStringLiteral("Personel"), 0, QLatin1String(column))
         : QString();
+}
+
+Band* bandHolding(Template& t, const ReportObject* o)
+{
+    for (auto& page : t.pages)
+        for (auto& band : page->bands)
+            for (const ReportObject& x : band->objects)
+                if (&x == o)
+                    return band.get();
+    return nullptr;
+}
+
+// Section titles, the person's name and photo are found by what they show;
+// rules, fills without text and the other pictures are decoration.
+void markRoles(Template& t)
+{
+    const QString name = QStringLiteral("[Personel.\"ad\"]");
+    const QString photo = QStringLiteral("[Personel.\"resim\"]");
+    auto mark = [&](ReportObject& o) {
+        switch (o.kind) {
+        case ObjectKind::Line:
+            o.role = ItemRole::Decoration;
+            break;
+        case ObjectKind::Picture:
+            o.role = o.fileLink.trimmed().compare(photo, Qt::CaseInsensitive) == 0 ? ItemRole::Photo
+                                                                                  : ItemRole::Decoration;
+            break;
+        case ObjectKind::Memo:
+            if (o.joinedText().trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                o.role = ItemRole::Name;
+            else if (o.text.isEmpty() || o.joinedText().trimmed().isEmpty())
+                o.role = ItemRole::Decoration;
+            break;
+        case ObjectKind::RichText:
+        case ObjectKind::Subreport:
+            break;
+        }
+    };
+    for (auto& page : t.pages) {
+        for (ReportObject& o : page->objects)
+            mark(o);
+        for (auto& band : page->bands)
+            for (ReportObject& o : band->objects)
+                mark(o);
+    }
+    for (const TitleRow& row : kTitles)
+        if (ReportObject* o = t.findReportObject(QLatin1String(row.memo)))
+            o->role = ItemRole::Title;
 }
 
 } // namespace
@@ -271,6 +321,25 @@ void prepareTemplate(Template& tmpl, int number, const CvOptions& o, const data:
     block.text.clear();
     block.rect.moveTop(personalTitle.rect.top() + cm(1));
     block.text = personalBlockLines(number, o, data);
+
+    // 8. a personal title with nothing under it is not printed, nor a band
+    // that holds nothing else
+    if (block.text.isEmpty()) {
+        personalTitle.visible = false;
+        block.visible = false;
+        if (Band* band = bandHolding(tmpl, &block)) {
+            const bool holdsMore = std::any_of(band->objects.begin(), band->objects.end(), [&](const ReportObject& x) {
+                return x.visible && &x != &block && &x != &personalTitle;
+            });
+            if (!holdsMore)
+                band->visible = false;
+        }
+    }
+
+    // 9. what each object is to a reader, and the column background that
+    // follows its column onto every sheet
+    side.everySheet = true;
+    markRoles(tmpl);
 }
 
 } // namespace sorelta::render

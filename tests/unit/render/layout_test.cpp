@@ -208,14 +208,19 @@ TEST(Template1Layout, ReferencesOnRequest)
     }
 }
 
-TEST(Template1Layout, LongCvContinuesAtTheTopOfTheNextSheetWithoutBackground)
+TEST(Template1Layout, LongCvContinuesAtTheTopOfTheNextSheetOnItsBackground)
 {
     FixtureData d = typicalPerson(12);
     const DisplayList list = renderT1(d);
     ASSERT_GE(list.sheets.size(), 2);
 
-    EXPECT_EQ(list.sheets[0].items.first().name, QStringLiteral("M_RenkSol")); // beneath everything
-    EXPECT_EQ(all(list, QStringLiteral("M_RenkSol")).size(), 1);
+    // the side column's background is beneath everything on every sheet
+    const auto strips = all(list, QStringLiteral("M_RenkSol"));
+    ASSERT_EQ(strips.size(), list.sheets.size());
+    for (int s = 0; s < list.sheets.size(); ++s) {
+        EXPECT_EQ(list.sheets[s].items.first().name, QStringLiteral("M_RenkSol"));
+        EXPECT_EQ(strips[s].item->rect, strips[0].item->rect);
+    }
 
     // every row whole on one sheet, inside the content area
     const auto titles = all(list, QStringLiteral("Memo7"));
@@ -237,17 +242,35 @@ TEST(Template1Layout, LongCvContinuesAtTheTopOfTheNextSheetWithoutBackground)
     EXPECT_GT(texts[firstOnSecond - 1].bottom() + 18 + (texts[firstOnSecond].h() - 5), 287);
 }
 
-TEST(Template1Layout, BandTallerThanASheetIsCutAndTheCvGoesOn)
+TEST(Template1Layout, BandTallerThanASheetBreaksBetweenLinesAndTheCvGoesOn)
 {
     FixtureData d = personOnly();
-    d.add(QStringLiteral("Deneyim"), {{"gorev", "A"}, {"aciklama", QStringLiteral("Çok uzun bir açıklama. ").repeated(3000)}});
+    QString paragraphs;
+    for (int i = 1; i <= 120; ++i)
+        paragraphs += QStringLiteral("Paragraf %1 bir satır.\n").arg(i);
+    d.add(QStringLiteral("Deneyim"), {{"gorev", "A"}, {"aciklama", paragraphs}});
     d.add(QStringLiteral("Kurs"), {{"kurs", QStringLiteral("Kurs")}});
     const DisplayList list = renderT1(d);
-    const Found text = one(list, QStringLiteral("Rich3"));
-    EXPECT_EQ(text.sheet, 1);
-    EXPECT_GT(text.h(), 277);
-    EXPECT_LE(mm(text.item->clip.bottom()), 287 + kTol);
-    EXPECT_EQ(one(list, QStringLiteral("M_Kurs")).sheet, 2);
+    const auto pieces = all(list, QStringLiteral("Rich3"));
+    ASSERT_GE(pieces.size(), 2);
+    QString printed;
+    for (int i = 0; i < pieces.size(); ++i) {
+        EXPECT_EQ(pieces[i].sheet, pieces[0].sheet + i);
+        EXPECT_LE(pieces[i].bottom(), 287 + kTol);
+        EXPECT_EQ(pieces[i].item->clip, pieces[i].item->rect);
+        if (i > 0)
+            EXPECT_NEAR(pieces[i].y(), 10, 0.5); // goes on at the top of the next sheet
+        printed += pieces[i].item->document->toPlainText() + u'\n';
+    }
+    // every paragraph once, in order
+    const QStringList lines = printed.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 120);
+    for (int i = 0; i < 120; ++i)
+        EXPECT_EQ(lines[i], QStringLiteral("Paragraf %1 bir satır.").arg(i + 1));
+    // the next section follows the last piece
+    const Found course = one(list, QStringLiteral("M_Kurs"));
+    EXPECT_EQ(course.sheet, pieces.last().sheet);
+    EXPECT_GT(course.y(), pieces.last().bottom());
 }
 
 TEST(Template1Layout, HiddenSectionsTakeNoRoom)
@@ -364,32 +387,44 @@ TEST(Template1Layout, LevelPicturesFollowGraphStyleAndImageFormat)
     }
 }
 
-TEST(Template1Layout, MemosClipTheirTextOrGrowByTheirRules)
+TEST(Template1Layout, EveryMemoGrowsToItsText)
 {
+    TestDir dir;
+    copyLevelPictures();
     FixtureData d = personOnly();
     d.add(QStringLiteral("Sosyal"), {{"aciklama", QStringLiteral("twitter.com/a\r\ngithub.com/a\r\nlinkedin.com/a")}});
     d.add(QStringLiteral("Sosyal"), {{"aciklama", QStringLiteral("b")}});
     d.add(QStringLiteral("Sosyal"), {{"aciklama", QStringLiteral("c")}});
     d.add(QStringLiteral("Yayin"), {{"aciklama", QStringLiteral("Çok uzun bir yayın adı ").repeated(20)}});
-    d.add(QStringLiteral("Dil"), {{"dil", QStringLiteral("Çok uzun bir dil adı ki kutuya sığmaz")}});
+    d.add(QStringLiteral("Dil"), {{"dil", QStringLiteral("Çok uzun bir dil adı ki kutuya sığmaz")},
+                                 {"yildiz", QStringLiteral("img\\3.png")}});
     const DisplayList list = renderT1(d);
 
-    // a social account grows one line per line break, and does not wrap
+    // a social account grows one line per line break
     const auto social = all(list, QStringLiteral("Memo29"));
     ASSERT_EQ(social.size(), 3);
     EXPECT_NEAR(social[0].h(), memoHeightMm(3), kTol);
     EXPECT_EQ(social[0].item->text, QStringLiteral("■ twitter.com/a\ngithub.com/a\nlinkedin.com/a"));
     EXPECT_NEAR(social[2].y() - social[0].y(), 1 + memoHeightMm(3), kTol); // the taller of row 1 and 2
 
-    // a publication does not grow: its text is cut at its box
+    // a publication grows to hold all its lines
     const Found pub = one(list, QStringLiteral("Memo33"));
-    EXPECT_NEAR(pub.h(), 5, kTol);
-    EXPECT_EQ(pub.item->clip, pub.item->rect);
-    // no word wrap: the language name stays on one line
-    EXPECT_FALSE(one(list, QStringLiteral("M_Dil_Veri")).item->text.contains(u'\n'));
+    const int pubLines = int(pub.item->text.count(u'\n')) + 1;
+    EXPECT_GT(pubLines, 3);
+    EXPECT_NEAR(pub.h(), memoHeightMm(pubLines), kTol);
+    EXPECT_EQ(pub.item->text.split(u'\n').join(u' ').simplified(),
+              QStringLiteral("■ ") + QStringLiteral("Çok uzun bir yayın adı ").repeated(20).simplified());
+
+    // a language name wraps inside its box instead of running under its
+    // level picture, and the row grows with it
+    const Found lang = one(list, QStringLiteral("M_Dil_Veri"));
+    const Found pic = one(list, QStringLiteral("Picture2"));
+    EXPECT_TRUE(lang.item->text.contains(u'\n'));
+    EXPECT_LE(lang.x() + lang.w(), pic.x() + kTol);
+    EXPECT_GT(lang.h(), 5);
 }
 
-TEST(Template1Layout, DrawingOrderFollowsStoredOrderAndSkipsHiddenObjects)
+TEST(Template1Layout, DrawingOrderPutsBackgroundsFirstAndTextInReadingOrder)
 {
     const DisplayList list = renderT1(typicalPerson(1));
     QStringList names;
@@ -398,12 +433,15 @@ TEST(Template1Layout, DrawingOrderFollowsStoredOrderAndSkipsHiddenObjects)
     EXPECT_EQ(names.first(), QStringLiteral("M_RenkSol"));
     for (const char* hidden : {"Memo43", "Memo34", "Memo42"})
         EXPECT_FALSE(names.contains(QLatin1String(hidden))) << hidden;
-    // within the profile band: the rule, the description, then the title
-    const int line = int(names.indexOf(QStringLiteral("Line1")));
-    EXPECT_EQ(names.value(line + 1), QStringLiteral("Rich1"));
-    EXPECT_EQ(names.value(line + 2), QStringLiteral("M_Profil"));
-    // the side column is laid out before the main column
-    EXPECT_LT(names.indexOf(QStringLiteral("M_Beceri")), names.indexOf(QStringLiteral("Personelad")));
+    // the rule under the profile title is drawn before any text; the title
+    // is read before its description
+    EXPECT_LT(names.indexOf(QStringLiteral("Line1")), names.indexOf(QStringLiteral("Personelad")));
+    EXPECT_LT(names.indexOf(QStringLiteral("M_Profil")), names.indexOf(QStringLiteral("Rich1")));
+    // the name, then the profession, then the main column, then the side
+    EXPECT_LT(names.indexOf(QStringLiteral("Personelad")), names.indexOf(QStringLiteral("Profilmeslek")));
+    EXPECT_LT(names.indexOf(QStringLiteral("Profilmeslek")), names.indexOf(QStringLiteral("M_Profil")));
+    EXPECT_LT(names.indexOf(QStringLiteral("Rich3")), names.indexOf(QStringLiteral("M_Kisisel_Baslik")));
+    EXPECT_LT(names.indexOf(QStringLiteral("M_Kisisel")), names.indexOf(QStringLiteral("M_Beceri")));
 }
 
 TEST(Template1Layout, RichTextKeepsRtfFormattingAndPrintsPlainValuesPlain)

@@ -120,19 +120,21 @@ TEST(PngWriter, OneImagePerSheetNamedBySheet)
     EXPECT_EQ(written.value(1), QStringLiteral("./cv-2.png"));
     const QImage first(written.value(0));
     EXPECT_EQ(first.size(), QSize(794, 1123));
-    // sheet 1 has the side column, sheet 2 none
+    // the side column's background is on both sheets, the main column white
     EXPECT_EQ(first.pixelColor(20, 1100), QColor(0, 128, 128));
-    EXPECT_EQ(QImage(written.value(1)).pixelColor(20, 1100), QColor(Qt::white));
+    EXPECT_EQ(QImage(written.value(1)).pixelColor(20, 1100), QColor(0, 128, 128));
+    EXPECT_EQ(QImage(written.value(1)).pixelColor(700, 1100), QColor(Qt::white));
     EXPECT_THROW(writePng(list, QStringLiteral("no/such/dir/cv.png")), WriteError);
 }
 
-TEST(PngWriter, TextIsCutAtItsBox)
+TEST(PngWriter, TextStaysInsideItsGrownBox)
 {
     FixtureData d;
     d.add(QStringLiteral("Personel"), {{"ad", "A"}});
     d.add(QStringLiteral("Yayin"), {{"aciklama", QStringLiteral("Ççok uzun yayın adı ").repeated(30)}});
     const DisplayList list = renderT1(d);
     const Found pub = one(list, QStringLiteral("Memo33"));
+    EXPECT_GT(pub.h(), 20); // it grew to hold every line
     const QImage img = renderSheetImage(list, 0, 96);
     const QRect box = pub.item->rect.toAlignedRect();
     auto inked = [&img](const QRect& r) {
