@@ -442,12 +442,13 @@ Measured Engine::measure(const Band& band)
         fill(objs.back(), band.height());
     }
 
-    // A section title that had to wrap takes the room free to its right
-    // (up to the band's widest visible object), so it stays one line.
+    // A memo that had to wrap takes the room free to its right, up to the
+    // right edge of the band's other visible objects, so a title or an
+    // address stays on one line where the design leaves space for it.
     for (std::size_t i = 0; i < objs.size(); ++i) {
         Filled& t = objs[i];
-        if (t.obj.kind != ObjectKind::Memo || t.obj.role != ItemRole::Title || !t.obj.visible
-            || t.obj.autoWidth || t.laid.lines.size() < 2 || t.text.contains(u'\n'))
+        if (t.obj.kind != ObjectKind::Memo || !t.obj.visible || t.obj.autoWidth
+            || t.laid.lines.size() <= t.text.count(u'\n') + 1)
             continue;
         const QRectF& r = band.objects[i].rect;
         double right = 0.0;

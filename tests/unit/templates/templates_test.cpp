@@ -34,6 +34,7 @@ CvOptions colouredOptions()
     o.topTextColor = kTopText;
     o.sideColor = kSide;
     o.topColor = kTop;
+    o.personalFields[0] = true; // templates 2 and 3 print a personal title only over a field
     return o;
 }
 
@@ -217,6 +218,7 @@ TEST_P(TopArea, BackgroundsPhotoAndColumnsBelowFooter3)
     // top with the personal title 1 cm in, the main column 3.47 mm lower
     const double footer3 = 10 + 40;
     const Item title = first(list, QStringLiteral("M_Kisisel_Baslik"));
+    ASSERT_TRUE(title);
     EXPECT_NEAR(title.x(), c.sideX, kTol);
     EXPECT_NEAR(title.y(), footer3 + 10, kTol);
     EXPECT_NEAR(title.right(), c.sideX + 50, kTol);
@@ -263,7 +265,9 @@ TEST_P(TopAreaGrowth, ColumnsFollowTheTopArea)
     MemoryData data = fullPerson();
     data.set(QStringLiteral("Personel"), 0, QStringLiteral("ad"), c.name);
     data.set(QStringLiteral("Personel"), 0, QStringLiteral("adres"), c.address);
-    const DisplayList list = render(c.number, data);
+    CvOptions options;
+    options.personalFields[0] = true; // the personal title prints over a field
+    const DisplayList list = render(c.number, data, options);
 
     // growth of the name pushes the four lines under it down together
     const Item name = first(list, QStringLiteral("Memo15"));
@@ -292,7 +296,9 @@ const QString kTwoLineAddress = QStringLiteral(
     "Atatürk Bulvarı Çiçek Apartmanı Kat 4 Daire 12 Yenimahalle Mahallesi Kızılay Meydanı yakını");
 const QString kThreeLineAddress = kTwoLineAddress + QStringLiteral(
     " Eski Belediye Binası karşısı Cumhuriyet Caddesi köşesi Güvenpark arkası ikinci sokak");
-const QString kLongName = QStringLiteral("AYŞE GÜLSÜM KARAMANOĞLU YILDIRIMBEYLİ");
+// too long for one line even where the name may widen to the top area's
+// right edge or to the photo
+const QString kLongName = QStringLiteral("AYŞE GÜLSÜM KARAMANOĞLU YILDIRIMBEYLİ ABDURRAHMANGİLLER");
 
 INSTANTIATE_TEST_SUITE_P(
     Templates, TopAreaGrowth,
@@ -334,7 +340,7 @@ TEST_P(SideColumn, PersonalBlockThenLanguagesSkillsInterestsPublications)
     const SideCase& c = GetParam();
     TestDir dir;
     MemoryData data = fullPerson();
-    // an interest too long for its box wraps but is cut at one row
+    // an interest too long for its box wraps, and its row grows with it
     data.set(QStringLiteral("Ilgi"), 0, QStringLiteral("aciklama"),
              QStringLiteral("Dağcılık, uzun yürüyüşler ve doğa fotoğrafçılığı"));
     for (const char* column : {"d_yeri", "m_durum", "ehliyet", "cinsiyet", "linkedIn", "site"})
@@ -343,15 +349,26 @@ TEST_P(SideColumn, PersonalBlockThenLanguagesSkillsInterestsPublications)
     options.personalFields.fill(c.optionalFields);
     const DisplayList list = render(c.number, data, options);
 
-    const Item title = first(list, QStringLiteral("M_Kisisel_Baslik"));
-    const Item block = first(list, QStringLiteral("M_Kisisel"));
-    EXPECT_NEAR(block.y(), title.y() + 10, kTol);
-    // the personal band ends at the lowest of its objects, hidden Memo43
-    // (22 mm from the band's top) included; a 6 mm gap follows
-    const double bandTop = title.y() - 10;
-    const double bandEnd = std::max(block.bottom(), bandTop + 22);
+    // the side column starts under the top area (Footer3, 40 mm down)
+    const double footer3 = std::max(50.0, first(list, QStringLiteral("P_Adres")).bottom());
+    double bandEnd = footer3;
     if (c.optionalFields) {
+        const Item title = first(list, QStringLiteral("M_Kisisel_Baslik"));
+        const Item block = first(list, QStringLiteral("M_Kisisel"));
+        ASSERT_TRUE(title);
+        ASSERT_TRUE(block);
+        EXPECT_NEAR(block.y(), title.y() + 10, kTol);
+        // the personal band ends at the lowest of its objects, hidden Memo43
+        // (22 mm from the band's top) included; a 6 mm gap follows
+        const double bandTop = title.y() - 10;
+        EXPECT_NEAR(bandTop, footer3, kTol);
+        bandEnd = std::max(block.bottom(), bandTop + 22);
         EXPECT_GT(block.bottom(), bandTop + 22 + 10);
+    } else {
+        // with no personal field switched on, the personal title has
+        // nothing under it: neither it nor its band prints
+        EXPECT_TRUE(items(list, QStringLiteral("M_Kisisel_Baslik")).isEmpty());
+        EXPECT_TRUE(items(list, QStringLiteral("M_Kisisel")).isEmpty());
     }
 
     const Item languages = first(list, QStringLiteral("M_Dil"));
@@ -375,10 +392,10 @@ TEST_P(SideColumn, PersonalBlockThenLanguagesSkillsInterestsPublications)
     ASSERT_EQ(interestRows.size(), 2);
     EXPECT_NEAR(interestRows[0].y(), interests.y() - 3 + 10 + 1, kTol);
     EXPECT_NEAR(interestRows[0].w(), 49, kTol);
-    EXPECT_NEAR(interestRows[0].h(), 5, kTol);
     EXPECT_GE(interestRows[0].item->text.count(u'\n'), 1) << "the long interest should wrap";
-    EXPECT_LE(interestRows[0].item->clip.bottom(), interestRows[0].item->rect.bottom() + 0.01);
-    EXPECT_NEAR(interestRows[1].y(), interestRows[0].y() + 6, kTol);
+    EXPECT_GT(interestRows[0].h(), 8);
+    EXPECT_GE(interestRows[0].item->clip.bottom(), interestRows[0].item->rect.bottom() - 0.01);
+    EXPECT_NEAR(interestRows[1].y(), interestRows[0].bottom() + 1, kTol);
 
     const Item publications = first(list, QStringLiteral("M_Yayin"));
     EXPECT_NEAR(publications.y(), interestRows.back().y() - 1 + 6 + 5, kTol);
@@ -508,7 +525,7 @@ TEST(Template4Titles, EveryTitleHidesItsRuleUnderItsText)
     EXPECT_GT(first(list, QStringLiteral("M_Egitim")).w(), 70);
 }
 
-TEST(Template4SideColumn, InterestsRunPastTheColouredColumn)
+TEST(Template4SideColumn, InterestsWrapInsideTheColouredColumn)
 {
     TestDir dir;
     MemoryData data = fullPerson();
@@ -520,9 +537,11 @@ TEST(Template4SideColumn, InterestsRunPastTheColouredColumn)
     const Item row = first(list, QStringLiteral("M_Ilgi_Veri"));
     EXPECT_NEAR(row.x(), 10, kTol);
     EXPECT_NEAR(row.y(), interests.y() - 3 + 10 + 1, kTol);
-    // 70 mm wide: past the background's edge 60 mm from the paper's edge
-    EXPECT_NEAR(row.right(), 80, kTol);
-    EXPECT_EQ(row.item->text.count(u'\n'), 0);
-    EXPECT_GT(textWidthMm(row.item->text, 10, false), 50);
+    // inside the background, which ends 60 mm from the paper's edge: a
+    // long interest wraps instead of running white onto the white sheet
+    EXPECT_NEAR(row.right(), 59, kTol);
+    EXPECT_EQ(row.item->text.count(u'\n'), 1);
+    for (const QString& line : row.item->text.split(u'\n'))
+        EXPECT_LT(textWidthMm(line, 10, false), 49 - 1) << qPrintable(line);
     EXPECT_EQ(row.item->textColor, kSideText);
 }
