@@ -69,6 +69,22 @@ void BM_PrepareAndLayout_Typical(benchmark::State& state)
 }
 BENCHMARK(BM_PrepareAndLayout_Typical)->Unit(benchmark::kMillisecond);
 
+// The long fixture person (70-line profile, 40 jobs, 32 skills, long
+// fields) in template N: the worst case a real user brings.
+void BM_PrepareAndLayout_Long(benchmark::State& state)
+{
+    const FixtureData d = longPerson();
+    const int number = int(state.range(0));
+    auto t = render::loadBuiltinTemplate(number);
+    int sheets = 0;
+    for (auto _ : state) {
+        render::prepareTemplate(*t, number, render::CvOptions{}, d);
+        sheets = int(render::layoutTemplate(*t, d).sheets.size());
+    }
+    state.counters["sheets"] = sheets;
+}
+BENCHMARK(BM_PrepareAndLayout_Long)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+
 void BM_WritePdf_Typical(benchmark::State& state)
 {
     const FixtureData d = typicalPerson(4);
