@@ -324,16 +324,14 @@ void prepareTemplate(Template& tmpl, int number, const CvOptions& o, const data:
 
     // 8. a personal title with nothing under it is not printed, nor a band
     // that holds nothing else
-    if (block.text.isEmpty()) {
-        personalTitle.visible = false;
-        block.visible = false;
-        if (Band* band = bandHolding(tmpl, &block)) {
-            const bool holdsMore = std::any_of(band->objects.begin(), band->objects.end(), [&](const ReportObject& x) {
-                return x.visible && &x != &block && &x != &personalTitle;
-            });
-            if (!holdsMore)
-                band->visible = false;
-        }
+    const bool anyPersonal = !block.text.isEmpty();
+    personalTitle.visible = anyPersonal;
+    block.visible = anyPersonal;
+    if (Band* band = bandHolding(tmpl, &block)) {
+        const bool holdsMore = std::any_of(band->objects.begin(), band->objects.end(), [&](const ReportObject& x) {
+            return x.visible && &x != &block && &x != &personalTitle;
+        });
+        band->visible = anyPersonal || holdsMore;
     }
 
     // 9. what each object is to a reader, and the column background that

@@ -295,11 +295,16 @@ TEST(PersonalTitle, NotPrintedWithoutFields)
         d.add(QStringLiteral("Personel"), {{"ad", QStringLiteral("AYŞE KAYA")}, {"d_tarihi", "01.01.1990"}});
         CvOptions o;
         o.personalFields.fill(false);
-        const DisplayList none = render(number, d, o);
+        // one template prepared for both, as a window that renders again does
+        auto t = loadBuiltinTemplate(number);
+        prepareTemplate(*t, number, o, d);
+        const DisplayList none = layoutTemplate(*t, d);
         EXPECT_TRUE(all(none, QStringLiteral("M_Kisisel_Baslik")).isEmpty()) << number;
         o.personalFields[0] = true;
-        const DisplayList some = render(number, d, o);
+        prepareTemplate(*t, number, o, d);
+        const DisplayList some = layoutTemplate(*t, d);
         EXPECT_EQ(all(some, QStringLiteral("M_Kisisel_Baslik")).size(), 1) << number;
+        EXPECT_EQ(all(some, QStringLiteral("M_Kisisel")).size(), 1) << number;
     }
 }
 
