@@ -3,10 +3,12 @@
 #include "render/length.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <functional>
 
 static void initTemplateResources()
 {
@@ -36,6 +38,7 @@ private:
     Band* readBand(Page& page, const QJsonObject& o, const QString& where, BandKind expected);
     ReportObject readObject(const QJsonObject& o, const QString& where);
     void claimName(const QString& name, const QString& where);
+    void readPreparation(Template& t, const QJsonObject& o);
 
     QSet<QString> m_names; // lower case
     QStringList m_subreportPages;
@@ -103,7 +106,7 @@ void Reader::claimName(const QString& name, const QString& where)
 std::unique_ptr<Template> Reader::read(const QJsonObject& root)
 {
     const QString where = QStringLiteral("template");
-    checkKeys(root, where, {"format", "name", "paper", "datasets", "pages"});
+    checkKeys(root, where, {"format", "name", "paper", "datasets", "pages", "preparation"});
     if (root.value(QLatin1String("format")).toString() != QLatin1String("sorelta-template 1"))
         fail(where, QStringLiteral("not a template of format \"sorelta-template 1\""));
 
@@ -136,8 +139,205 @@ std::unique_ptr<Template> Reader::read(const QJsonObject& root)
     for (const QString& p : m_subreportPages)
         if (!t->page(p) || t->page(p)->isDataPage || t->page(p) == t->mainPage())
             fail(where, QStringLiteral("a subreport names the page \"%1\", which is not a column page").arg(p));
+    if (root.contains(QLatin1String("preparation")))
+        readPreparation(*t, root.value(QLatin1String("preparation")).toObject());
     return t;
 }
+
+// The section keys a template's preparation may name.
+const char* const kSectionKeys[] = {"kisisel", "profil", "egitim", "deneyim", "yetenek", "dil", "kurs",
+                                    "ref", "yayin", "ilgi", "sertifika", "sosyal", "ozel"};
+
+void Reader::readPreparation(Template& t, const QJsonObject& o)
+{
+    const QString where = QStringLiteral("template.preparation");
+    checkKeys(o, where, {"sideBackground", "topBackground", "sideText", "topText", "personal", "titles", "sections",
+                         "referencesOnRequest", "levels"});
+    TemplatePreparation& p = t.preparation;
+    p.present = true;
+
+    auto objectName = [&](const QJsonValue& v, const QString& at) {
+        const QString name = v.toString();
+        ReportObject* obj = v.isString() ? t.findReportObject(name) : nullptr;
+        if (!obj)
+            fail(at, QStringLiteral("no object \"%1\"").arg(name));
+        return obj->name;
+    };
+    auto bandName = [&](const QJsonValue& v, const QString& at) {
+        const QString name = v.toString();
+        Band* band = v.isString() ? t.findBand(name) : nullptr;
+        if (!band)
+            fail(at, QStringLiteral("no band \"%1\"").arg(name));
+        return band->name;
+    };
+    auto optionalLength = [&](const QJsonObject& b, const char* key, const QString& at) -> std::optional<double> {
+        if (!b.contains(QLatin1String(key)))
+            return std::nullopt;
+        return length(b.value(QLatin1String(key)), at + u'.' + QLatin1String(key));
+    };
+    auto background = [&](const char* key, TemplatePreparation::Background& bg) {
+        if (!o.contains(QLatin1String(key)))
+            return;
+        const QString at = where + u'.' + QLatin1String(key);
+        const QJsonObject b = o.value(QLatin1String(key)).toObject();
+        checkKeys(b, at, {"object", "left", "top", "width", "height", "followsBand", "below"});
+        bg.object = objectName(b.value(QLatin1String("object")), at + QStringLiteral(".object"));
+        bg.left = optionalLength(b, "left", at);
+        bg.top = optionalLength(b, "top", at);
+        bg.width = optionalLength(b, "width", at);
+        bg.height = optionalLength(b, "height", at);
+        if (b.contains(QLatin1String("followsBand")))
+            bg.followsBand = bandName(b.value(QLatin1String("followsBand")), at + QStringLiteral(".followsBand"));
+        bg.below = optionalLength(b, "below", at).value_or(0.0);
+    };
+    background("sideBackground", p.side);
+    background("topBackground", p.top);
+    auto names = [&](const char* key) {
+        QStringList out;
+        const QString at = where + u'.' + QLatin1String(key);
+        for (const QJsonValue& v : o.value(QLatin1String(key)).toArray())
+            out << objectName(v, at);
+        return out;
+    };
+    p.sideText = names("sideText");
+    p.topText = names("topText");
+
+    if (o.contains(QLatin1String("personal"))) {
+        const QString at = where + QStringLiteral(".personal");
+        const QJsonObject b = o.value(QLatin1String("personal")).toObject();
+        checkKeys(b, at, {"title", "block", "titleTop", "blockBelowTitle", "layout"});
+        p.personalTitle = objectName(b.value(QLatin1String("title")), at + QStringLiteral(".title"));
+        p.personalBlock = objectName(b.value(QLatin1String("block")), at + QStringLiteral(".block"));
+        p.personalTitleTop = length(b.value(QLatin1String("titleTop")), at + QStringLiteral(".titleTop"));
+        p.personalBlockGap = length(b.value(QLatin1String("blockBelowTitle")), at + QStringLiteral(".blockBelowTitle"));
+        const QString layout = b.value(QLatin1String("layout")).toString();
+        if (layout == u"labelled")
+            p.personalLayout = PersonalLayout::Labelled;
+        else if (layout == u"inline")
+            p.personalLayout = PersonalLayout::Inline;
+        else if (layout == u"nameFirst")
+            p.personalLayout = PersonalLayout::NameFirst;
+        else
+            fail(at + QStringLiteral(".layout"), QStringLiteral("\"labelled\", \"inline\" or \"nameFirst\" expected"));
+    }
+
+    auto sectionKey = [&](const QString& key, const QString& at) {
+        for (const char* k : kSectionKeys)
+            if (key == QLatin1String(k))
+                return;
+        fail(at, QStringLiteral("unknown section \"%1\"").arg(key));
+    };
+    const QJsonObject titles = o.value(QLatin1String("titles")).toObject();
+    for (auto it = titles.begin(); it != titles.end(); ++it) {
+        const QString at = where + QStringLiteral(".titles.") + it.key();
+        sectionKey(it.key(), at);
+        p.titles.insert(it.key(), objectName(it.value(), at));
+    }
+    const QJsonObject sections = o.value(QLatin1String("sections")).toObject();
+    for (auto it = sections.begin(); it != sections.end(); ++it) {
+        const QString at = where + QStringLiteral(".sections.") + it.key();
+        sectionKey(it.key(), at);
+        const QJsonArray pair = it.value().toArray();
+        if (pair.size() != 2)
+            fail(at, QStringLiteral("[header band, rows band] expected"));
+        p.sections.insert(it.key(), {bandName(pair[0], at), bandName(pair[1], at)});
+    }
+    if (o.contains(QLatin1String("referencesOnRequest")))
+        p.referencesOnRequest = bandName(o.value(QLatin1String("referencesOnRequest")),
+                                         where + QStringLiteral(".referencesOnRequest"));
+
+    for (const QJsonValue& v : o.value(QLatin1String("levels")).toArray()) {
+        const QString at = where + QStringLiteral(".levels");
+        const QJsonObject b = v.toObject();
+        checkKeys(b, at, {"dataset", "picture", "text", "fixedColumn"});
+        TemplatePreparation::Level level;
+        level.dataset = string(b, "dataset", at, true);
+        if (!t.datasets.contains(level.dataset, Qt::CaseInsensitive))
+            fail(at, QStringLiteral("the dataset \"%1\" is not one of the template's").arg(level.dataset));
+        level.picture = objectName(b.value(QLatin1String("picture")), at + QStringLiteral(".picture"));
+        level.text = objectName(b.value(QLatin1String("text")), at + QStringLiteral(".text"));
+        level.fixedColumn = string(b, "fixedColumn", at, false);
+        p.levels.append(level);
+    }
+}
+
+// A template that builds on another: {"extends": "template2", "name": ...,
+// "changes": {"Object": {"key": value, ...}}, "preparation": {...}}. The
+// base comes from the built-in templates or from `folder`; keys given here
+// replace the base's, "changes" replace keys of the named objects, and the
+// preparation's keys replace the base's preparation keys one by one.
+QJsonObject resolveExtends(const QJsonObject& root, const QString& folder, int depth)
+{
+    const QString base = root.value(QLatin1String("extends")).toString();
+    if (base.isEmpty()) {
+        if (root.contains(QLatin1String("extends")) || root.contains(QLatin1String("changes")))
+            fail(QStringLiteral("template.extends"), QStringLiteral("the name of a template expected"));
+        return root;
+    }
+    if (depth > 8)
+        fail(QStringLiteral("template.extends"), QStringLiteral("templates extend each other in a circle"));
+    if (base.contains(u'/') || base.contains(u'\\') || base.startsWith(u'.'))
+        fail(QStringLiteral("template.extends"), QStringLiteral("\"%1\" is not a template name").arg(base));
+    QString path = QStringLiteral(":/sorelta/templates/%1.json").arg(base);
+    if (!QFile::exists(path) && !folder.isEmpty())
+        path = folder + u'/' + base + QStringLiteral(".json");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("template.extends"), QStringLiteral("no template \"%1\"").arg(base));
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        fail(QStringLiteral("template.extends"), QStringLiteral("the template \"%1\" is not readable").arg(base));
+    QJsonObject out = resolveExtends(doc.object(), folder, depth + 1);
+
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (it.key() == u"extends" || it.key() == u"changes")
+            continue;
+        if (it.key() == u"preparation") {
+            QJsonObject prep = out.value(QLatin1String("preparation")).toObject();
+            const QJsonObject mine = it.value().toObject();
+            for (auto p = mine.begin(); p != mine.end(); ++p)
+                prep.insert(p.key(), p.value());
+            out.insert(QStringLiteral("preparation"), prep);
+            continue;
+        }
+        out.insert(it.key(), it.value());
+    }
+
+    const QJsonObject changes = root.value(QLatin1String("changes")).toObject();
+    QSet<QString> pending;
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        pending.insert(it.key().toLower());
+    // applies the changes to every object of a list of objects or bands
+    std::function<QJsonArray(QJsonArray)> walk = [&](QJsonArray list) {
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            QJsonObject o = list[i].toObject();
+            const QString name = o.value(QLatin1String("name")).toString();
+            for (auto it = changes.begin(); it != changes.end(); ++it) {
+                if (it.key().compare(name, Qt::CaseInsensitive) != 0)
+                    continue;
+                const QJsonObject c = it.value().toObject();
+                for (auto k = c.begin(); k != c.end(); ++k)
+                    o.insert(k.key(), k.value());
+                pending.remove(name.toLower());
+            }
+            for (const char* key : {"objects", "bands", "sections"})
+                if (o.contains(QLatin1String(key)))
+                    o.insert(QLatin1String(key), walk(o.value(QLatin1String(key)).toArray()));
+            for (const char* key : {"header", "footer"})
+                if (o.contains(QLatin1String(key)))
+                    o.insert(QLatin1String(key), walk(QJsonArray{o.value(QLatin1String(key))}).first());
+            list[i] = o;
+        }
+        return list;
+    };
+    out.insert(QStringLiteral("pages"), walk(out.value(QLatin1String("pages")).toArray()));
+    if (!pending.isEmpty())
+        fail(QStringLiteral("template.changes"),
+             QStringLiteral("no object or band \"%1\" in \"%2\"").arg(*pending.begin(), base));
+    return out;
+}
+
 
 void Reader::readPage(Page& page, const QJsonObject& o)
 {
@@ -385,15 +585,16 @@ QColor templateColor(const QString& name)
     return {};
 }
 
-std::unique_ptr<Template> loadTemplate(const QByteArray& json)
+std::unique_ptr<Template> loadTemplate(const QByteArray& json, const QString& folder)
 {
+    initTemplateResources();
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
     if (err.error != QJsonParseError::NoError)
         throw TemplateError(QStringLiteral("template: %1 at offset %2").arg(err.errorString()).arg(err.offset).toStdString());
     if (!doc.isObject())
         throw TemplateError("template: not a JSON object");
-    return Reader().read(doc.object());
+    return Reader().read(resolveExtends(doc.object(), folder, 0));
 }
 
 std::unique_ptr<Template> loadTemplateFile(const QString& path)
@@ -401,7 +602,15 @@ std::unique_ptr<Template> loadTemplateFile(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw TemplateError(QStringLiteral("%1: %2").arg(path, f.errorString()).toStdString());
-    return loadTemplate(f.readAll());
+    const QString folder = path.startsWith(u':') ? QString() : QFileInfo(path).absolutePath();
+    try {
+        return loadTemplate(f.readAll(), folder);
+    } catch (const TemplateError& e) {
+        if (path.startsWith(u':'))
+            throw;
+        throw TemplateError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), QString::fromStdString(e.what()))
+                                .toStdString());
+    }
 }
 
 static QString builtinPath(int number)

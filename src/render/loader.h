@@ -18,7 +18,9 @@ public:
 // Reads a template in the format described in templates/README.md.
 // Throws TemplateError on a malformed file, an unknown key or value, a
 // duplicate name or a subreport naming a page that does not exist.
-std::unique_ptr<Template> loadTemplate(const QByteArray& json);
+// A template that extends another finds it among the built-in templates or
+// in `folder` (the extending file's own folder for loadTemplateFile).
+std::unique_ptr<Template> loadTemplate(const QByteArray& json, const QString& folder = {});
 std::unique_ptr<Template> loadTemplateFile(const QString& path);
 
 // One of the templates delivered with the program (1 to 4), from the

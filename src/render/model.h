@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
+#include <QPair>
+#include <QVector>
 #include <QMarginsF>
 #include <QSizeF>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sorelta::render {
@@ -130,6 +134,55 @@ public:
     std::vector<Band*> flow;                  // the top-level bands, in order
 };
 
+// How the personal block lists the person's details: label line then value
+// line ("Adres" / the address), label and value on one line for the
+// switched-on fields only, or the first way with the name first.
+enum class PersonalLayout { Labelled, Inline, NameFirst };
+
+// What the CV preparation does to a template before each run, named in the
+// template's data: which objects take the user's colours, which bands the
+// "Göster" boxes hide, where the personal block goes, which objects show
+// the levels. Section keys: kisisel, profil, egitim, deneyim, yetenek, dil,
+// kurs, ref, yayin, ilgi, sertifika, sosyal, ozel.
+struct TemplatePreparation {
+    bool present = false;
+
+    // A background and the geometry the preparation gives it; an empty
+    // object: none. `followsBand`: the band whose height (plus `below`) the
+    // background's height is.
+    struct Background {
+        QString object;
+        std::optional<double> left, top, width, height;
+        QString followsBand;
+        double below = 0.0;
+    };
+    Background side;            // side colour; drawn on every sheet
+    Background top;             // top colour; first sheet only
+    QStringList sideText;       // font and frame in the side-text colour
+    QStringList topText;        // font in the top-text colour
+
+    QString personalTitle;
+    QString personalBlock;
+    double personalTitleTop = 0.0;  // px from its band's top
+    double personalBlockGap = 0.0;  // px from the title's top to the block's
+    PersonalLayout personalLayout = PersonalLayout::Labelled;
+
+    QHash<QString, QString> titles;                     // section -> title memo
+    QHash<QString, QPair<QString, QString>> sections;   // section -> header band, rows band
+    QString referencesOnRequest;                        // band shown instead of the reference rows
+
+    // A level column: the picture that shows it (its file from the level
+    // column of the chosen style and format, or always `fixedColumn`) and
+    // the memo that shows it in words.
+    struct Level {
+        QString dataset;
+        QString picture;
+        QString text;
+        QString fixedColumn;
+    };
+    QVector<Level> levels;
+};
+
 class Template {
 public:
     QString name;
@@ -138,6 +191,7 @@ public:
     QSizeF paperSize;
     QMarginsF margins;
     std::vector<std::unique_ptr<Page>> pages;
+    TemplatePreparation preparation;
 
     // The page where output starts: the first page that is not a data page.
     const Page* mainPage() const;

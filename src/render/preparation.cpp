@@ -1,6 +1,7 @@
 #include "render/preparation.h"
 
 #include "render/length.h"
+#include "render/loader.h"
 
 #include <algorithm>
 
@@ -8,71 +9,14 @@ namespace sorelta::render {
 
 namespace {
 
-// What differs between the four templates.
-struct Descriptor {
-    bool hasTopArea;            // M_RenkUst, MasterD1 and the top-area memos
-    double sideLeftCm;          // M_RenkSol's left edge
-    double personalTitleTopCm;
-    QStringList sideTitles;     // side-column section titles
-    QStringList levelTexts;     // level-text memos recoloured
-    bool fixedSkillLink;        // Picture3 always shows yildiz3
-    enum class Block { A, B, NameThenA } block;
-};
-
-const Descriptor& descriptor(int number)
-{
-    static const Descriptor d[4] = {
-        {false, -1.0, 4.6, {QStringLiteral("M_Dil"), QStringLiteral("M_Beceri")},
-         {QStringLiteral("M_Dil_Seviye"), QStringLiteral("M_Yetenek_Seviye")}, false, Descriptor::Block::A},
-        {true, -1.0, 1.0,
-         {QStringLiteral("M_Dil"), QStringLiteral("M_Beceri"), QStringLiteral("M_Ilgi"), QStringLiteral("M_Yayin")},
-         {QStringLiteral("M_Dil_Seviye"), QStringLiteral("M_Yetenek_Seviye")}, false, Descriptor::Block::B},
-        {true, 14.0, 1.0,
-         {QStringLiteral("M_Dil"), QStringLiteral("M_Beceri"), QStringLiteral("M_Ilgi"), QStringLiteral("M_Yayin")},
-         {QStringLiteral("M_Dil_Seviye"), QStringLiteral("M_Yetenek_Seviye")}, false, Descriptor::Block::B},
-        {false, -1.0, 4.6, {QStringLiteral("M_Dil"), QStringLiteral("M_Ilgi")},
-         {QStringLiteral("M_Dil_Seviye")}, true, Descriptor::Block::NameThenA},
-    };
-    if (number < 1 || number > 4)
-        throw PreparationError(QStringLiteral("there is no template %1").arg(number).toStdString());
-    return d[number - 1];
-}
-
-double cm(double v)
-{
-    return v * Length::kPxPerCm;
-}
-
-// Title memo of each section, in the order the titles are set.
-struct TitleRow {
-    CvSection section;
-    const char* memo;
-};
-constexpr TitleRow kTitles[] = {
-    {SecKisisel, "M_Kisisel_Baslik"}, {SecProfil, "M_Profil"}, {SecEgitim, "M_Egitim"},
-    {SecDeneyim, "M_Is"}, {SecYetenek, "M_Beceri"}, {SecDil, "M_Dil"}, {SecKurs, "M_kurs"},
-    {SecRef, "M_Ref"}, {SecYayin, "M_Yayin"}, {SecSertifika, "M_Sertifika"}, {SecIlgi, "M_Ilgi"},
-    {SecSosyal, "M_Sosyal"}, {SecOzel, "M_Ozel"},
-};
-
-// Sections shown or hidden by their "Göster" box, in the order they are set.
-struct ShownRow {
-    CvSection section;
-    const char* header;
-    const char* rows;
-};
-constexpr ShownRow kShown[] = {
-    {SecEgitim, "H_Egitim", "D_Egitim"}, {SecDeneyim, "H_Is", "D_Is"}, {SecYetenek, "H_Beceri", "D_Beceri"},
-    {SecDil, "H_Dil", "D_Dil"}, {SecKurs, "H_Kurs", "D_Kurs"}, {SecRef, "H_Ref", "D_Ref"},
-    {SecYayin, "H_Yayin", "D_Yayin"}, {SecIlgi, "H_Ilgi", "D_Ilgi"}, {SecSertifika, "H_Sertifika", "D_Sertifika"},
-    {SecSosyal, "H_Sosyal", "D_Sosyal"}, {SecOzel, "H_Ozel", "D_Ozel"},
-};
+// The key of each section in a template's preparation, by CvSection.
+const char* const kSectionKey[SecCount] = {"kisisel", "profil", "egitim", "deneyim", "yetenek", "dil", "kurs",
+                                           "ref", "yayin", "ilgi", "sertifika", "sosyal", "ozel"};
 
 class Preparer {
 public:
-    Preparer(Template& t, const Descriptor& d)
+    explicit Preparer(Template& t)
         : m_t(t)
-        , m_d(d)
     {
     }
 
@@ -92,7 +36,6 @@ public:
     }
 
     Template& m_t;
-    const Descriptor& m_d;
 };
 
 QString person(const data::ReportData& data, const char* column)
@@ -145,9 +88,32 @@ void markRoles(Template& t)
             for (ReportObject& o : band->objects)
                 mark(o);
     }
-    for (const TitleRow& row : kTitles)
-        if (ReportObject* o = t.findReportObject(QLatin1String(row.memo)))
+    for (const QString& title : t.preparation.titles)
+        if (ReportObject* o = t.findReportObject(title))
             o->role = ItemRole::Title;
+}
+
+void placeBackground(ReportObject& o, const TemplatePreparation::Background& bg, Template& t)
+{
+    if (bg.left)
+        o.rect.moveLeft(*bg.left);
+    if (bg.top)
+        o.rect.moveTop(*bg.top);
+    if (bg.width)
+        o.rect.setWidth(*bg.width);
+    if (bg.height)
+        o.rect.setHeight(*bg.height);
+    if (!bg.followsBand.isEmpty())
+        if (const Band* band = t.findBand(bg.followsBand))
+            o.rect.setHeight(band->rect.height() + bg.below);
+}
+
+const TemplatePreparation& settingsOf(const Template& t)
+{
+    if (!t.preparation.present)
+        throw PreparationError(
+            QStringLiteral("the template %1 does not say how to prepare it").arg(t.name).toStdString());
+    return t.preparation;
 }
 
 } // namespace
@@ -168,13 +134,12 @@ std::array<bool, SecCount> CvOptions::allShown()
     return a;
 }
 
-QStringList personalBlockLines(int number, const CvOptions& o, const data::ReportData& data)
+QStringList personalBlockLines(PersonalLayout layout, const CvOptions& o, const data::ReportData& data)
 {
-    const Descriptor& d = descriptor(number);
     QStringList lines;
     auto bold = [](const QString& label) { return QStringLiteral("<b>") + label + QStringLiteral("</b>"); };
 
-    // Layout A: a blank line (unless first), the label line, the value line.
+    // Labelled: a blank line (unless first), the label line, the value line.
     auto entryA = [&](bool blankBefore, const QString& label, const QString& value) {
         if (blankBefore)
             lines << QString();
@@ -197,7 +162,7 @@ QStringList personalBlockLines(int number, const CvOptions& o, const data::Repor
         return opt.sw != 5 || o.militaryFieldShown;
     };
 
-    if (d.block == Descriptor::Block::B) {
+    if (layout == PersonalLayout::Inline) {
         for (const Optional& opt : optionals) {
             if (!wanted(opt))
                 continue;
@@ -215,7 +180,7 @@ QStringList personalBlockLines(int number, const CvOptions& o, const data::Repor
         return lines;
     }
 
-    const bool nameFirst = d.block == Descriptor::Block::NameThenA;
+    const bool nameFirst = layout == PersonalLayout::NameFirst;
     if (nameFirst)
         entryA(false, QStringLiteral("İsim "), person(data, "ad"));
     if (!person(data, "adres").isEmpty())
@@ -231,113 +196,111 @@ QStringList personalBlockLines(int number, const CvOptions& o, const data::Repor
     return lines;
 }
 
-void prepareTemplate(Template& tmpl, int number, const CvOptions& o, const data::ReportData& data)
+QStringList personalBlockLines(int number, const CvOptions& o, const data::ReportData& data)
 {
-    const Descriptor& d = descriptor(number);
-    Preparer p(tmpl, d);
-
-    // 1. background geometry
-    if (d.hasTopArea) {
-        ReportObject& top = p.object(QStringLiteral("M_RenkUst"));
-        const double bandHeight = p.any(QStringLiteral("MasterD1")).rect.height();
-        top.rect.setWidth(cm(20));
-        top.rect.moveLeft(cm(-0.5));
-        top.rect.moveTop(cm(-0.5));
-        top.rect.setHeight(bandHeight + cm(1));
+    std::unique_ptr<Template> t;
+    try {
+        t = loadBuiltinTemplate(number);
+    } catch (const TemplateError& e) {
+        throw PreparationError(e.what());
     }
-    ReportObject& side = p.object(QStringLiteral("M_RenkSol"));
-    side.rect.moveLeft(cm(d.sideLeftCm));
-    side.rect.moveTop(cm(-1));
-    side.rect.setHeight(cm(29.7));
+    return personalBlockLines(settingsOf(*t).personalLayout, o, data);
+}
 
-    // 2. colours of the backgrounds and the personal title
-    side.fill = o.sideColor;
-    if (d.hasTopArea) {
-        p.object(QStringLiteral("M_RenkUst")).fill = o.topColor;
-        for (const char* name : {"Memo14", "Memo15", "Personeltelefon", "Personeleposta", "P_Adres"})
-            p.object(QLatin1String(name)).font.color = o.topTextColor;
-        p.object(QStringLiteral("M_Kisisel_Baslik")).rect.moveTop(cm(1));
+void prepareTemplate(Template& tmpl, const CvOptions& o, const data::ReportData& data)
+{
+    const TemplatePreparation& d = settingsOf(tmpl);
+    Preparer p(tmpl);
+
+    // 1. backgrounds: geometry and colours
+    if (!d.side.object.isEmpty()) {
+        ReportObject& side = p.object(d.side.object);
+        placeBackground(side, d.side, tmpl);
+        side.fill = o.sideColor;
+        // the column background goes on with its column onto every sheet
+        side.everySheet = true;
     }
-    ReportObject& personalTitle = p.object(QStringLiteral("M_Kisisel_Baslik"));
-    personalTitle.font.color = o.sideTextColor;
-    personalTitle.frame.color = o.sideTextColor;
-    p.object(QStringLiteral("M_Kisisel")).font.color = o.sideTextColor;
-
-    // 3. section titles
-    for (const TitleRow& row : kTitles)
-        p.object(QLatin1String(row.memo)).text = QStringList{o.titles[row.section]};
-
-    // 4. shown sections
-    for (const ShownRow& row : kShown) {
-        Component& header = p.any(QLatin1String(row.header));
-        Component& rows = p.any(QLatin1String(row.rows));
-        if (row.section != SecRef) {
-            header.visible = o.shown[row.section];
-            rows.visible = o.shown[row.section];
-            continue;
-        }
-        Component& onRequest = p.any(QStringLiteral("FooterTalep"));
-        const bool shown = o.shown[SecRef];
-        header.visible = shown;
-        rows.visible = shown && !o.referencesOnRequest;
-        onRequest.visible = shown && o.referencesOnRequest;
+    if (!d.top.object.isEmpty()) {
+        ReportObject& top = p.object(d.top.object);
+        placeBackground(top, d.top, tmpl);
+        top.fill = o.topColor;
     }
 
-    // 5. side-column colours
-    for (const QString& title : d.sideTitles) {
-        ReportObject& t = p.object(title);
+    // 2. text colours
+    for (const QString& name : d.topText)
+        p.object(name).font.color = o.topTextColor;
+    for (const QString& name : d.sideText) {
+        ReportObject& t = p.object(name);
         t.font.color = o.sideTextColor;
-        p.object(title + QStringLiteral("_Veri")).font.color = o.sideTextColor;
         t.frame.color = o.sideTextColor;
     }
-    for (const QString& level : d.levelTexts)
-        p.object(level).font.color = o.sideTextColor;
 
-    // 6. level graphics
-    if (o.graphStyle == 0 || o.graphStyle == 1) {
-        ReportObject& langPic = p.object(QStringLiteral("Picture2"));
-        ReportObject& skillPic = p.object(QStringLiteral("Picture3"));
-        langPic.visible = true;
-        skillPic.visible = true;
-        p.object(QStringLiteral("M_Dil_Seviye")).visible = false;
-        p.object(QStringLiteral("M_Yetenek_Seviye")).visible = false;
-        const bool png = o.imageFormat == 0;
-        const QString column = o.graphStyle == 0 ? (png ? QStringLiteral("yildiz") : QStringLiteral("yildiz_svg"))
-                                                 : (png ? QStringLiteral("yildiz2") : QStringLiteral("yildiz_svg2"));
-        langPic.fileLink = QStringLiteral("[Dil.\"%1\"]").arg(column);
-        skillPic.fileLink = d.fixedSkillLink ? QStringLiteral("[Yetenek.\"yildiz3\"]")
-                                             : QStringLiteral("[Yetenek.\"%1\"]").arg(column);
-    } else if (o.graphStyle == 2) {
-        p.object(QStringLiteral("Picture2")).visible = false;
-        p.object(QStringLiteral("Picture3")).visible = false;
-        p.object(QStringLiteral("M_Dil_Seviye")).visible = true;
-        p.object(QStringLiteral("M_Yetenek_Seviye")).visible = true;
+    // 3. section titles
+    for (int s = 0; s < SecCount; ++s) {
+        const QString memo = d.titles.value(QLatin1String(kSectionKey[s]));
+        if (!memo.isEmpty())
+            p.object(memo).text = QStringList{o.titles[s]};
     }
 
-    // 7. personal block
-    if (!d.hasTopArea)
-        personalTitle.rect.moveTop(cm(d.personalTitleTopCm));
-    ReportObject& block = p.object(QStringLiteral("M_Kisisel"));
-    block.text.clear();
-    block.rect.moveTop(personalTitle.rect.top() + cm(1));
-    block.text = personalBlockLines(number, o, data);
-
-    // 8. a personal title with nothing under it is not printed, nor a band
-    // that holds nothing else
-    const bool anyPersonal = !block.text.isEmpty();
-    personalTitle.visible = anyPersonal;
-    block.visible = anyPersonal;
-    if (Band* band = bandHolding(tmpl, &block)) {
-        const bool holdsMore = std::any_of(band->objects.begin(), band->objects.end(), [&](const ReportObject& x) {
-            return x.visible && &x != &block && &x != &personalTitle;
-        });
-        band->visible = anyPersonal || holdsMore;
+    // 4. shown sections; references may print "on request" instead of rows
+    for (int s = 0; s < SecCount; ++s) {
+        const auto bands = d.sections.value(QLatin1String(kSectionKey[s]));
+        if (bands.first.isEmpty())
+            continue;
+        Component& header = p.any(bands.first);
+        Component& rows = p.any(bands.second);
+        header.visible = o.shown[s];
+        rows.visible = o.shown[s];
+        if (s == SecRef && !d.referencesOnRequest.isEmpty()) {
+            rows.visible = o.shown[s] && !o.referencesOnRequest;
+            p.any(d.referencesOnRequest).visible = o.shown[s] && o.referencesOnRequest;
+        }
     }
 
-    // 9. what each object is to a reader, and the column background that
-    // follows its column onto every sheet
-    side.everySheet = true;
+    // 5. level graphics: pictures from the chosen set, or levels in words
+    const bool png = o.imageFormat == 0;
+    const QString column = o.graphStyle == 0 ? (png ? QStringLiteral("yildiz") : QStringLiteral("yildiz_svg"))
+                                             : (png ? QStringLiteral("yildiz2") : QStringLiteral("yildiz_svg2"));
+    for (const TemplatePreparation::Level& level : d.levels) {
+        ReportObject& picture = p.object(level.picture);
+        ReportObject& text = p.object(level.text);
+        if (o.graphStyle == 0 || o.graphStyle == 1) {
+            picture.visible = true;
+            text.visible = false;
+            picture.fileLink = QStringLiteral("[%1.\"%2\"]")
+                                   .arg(level.dataset, level.fixedColumn.isEmpty() ? column : level.fixedColumn);
+        } else if (o.graphStyle == 2) {
+            picture.visible = false;
+            text.visible = true;
+        }
+    }
+
+    // 6. the personal block under its title; a title with nothing under it
+    // is not printed, nor a band that holds nothing else
+    if (!d.personalTitle.isEmpty() && !d.personalBlock.isEmpty()) {
+        ReportObject& personalTitle = p.object(d.personalTitle);
+        ReportObject& block = p.object(d.personalBlock);
+        personalTitle.rect.moveTop(d.personalTitleTop);
+        block.rect.moveTop(personalTitle.rect.top() + d.personalBlockGap);
+        block.text = personalBlockLines(d.personalLayout, o, data);
+        const bool anyPersonal = !block.text.isEmpty();
+        personalTitle.visible = anyPersonal;
+        block.visible = anyPersonal;
+        if (Band* band = bandHolding(tmpl, &block)) {
+            const bool holdsMore = std::any_of(band->objects.begin(), band->objects.end(), [&](const ReportObject& x) {
+                return x.visible && &x != &block && &x != &personalTitle;
+            });
+            band->visible = anyPersonal || holdsMore;
+        }
+    }
+
+    // 7. what each object is to a reader
     markRoles(tmpl);
+}
+
+void prepareTemplate(Template& tmpl, int, const CvOptions& options, const data::ReportData& data)
+{
+    prepareTemplate(tmpl, options, data);
 }
 
 } // namespace sorelta::render

@@ -48,14 +48,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Adjusts template `number` (1 to 4) to the options and the current person
-// (row 0 of "Personel" in `data`) before it is laid out: backgrounds and
-// their colours, section titles, shown sections, side-column colours, level
-// pictures, and the personal block. Changes stay in the template until the
-// next preparation sets them again.
+// Adjusts a template to the options and the current person (row 0 of
+// "Personel" in `data`) before it is laid out, as the template's own
+// preparation settings say: backgrounds and their colours, section titles,
+// shown sections, side-column colours, level pictures, and the personal
+// block. Changes stay in the template until the next preparation sets them
+// again. Throws PreparationError when the template has no preparation
+// settings or lacks an object they name.
+void prepareTemplate(Template& tmpl, const CvOptions& options, const data::ReportData& data);
+// The same; `number` is the template's place in the program's list and
+// changes nothing.
 void prepareTemplate(Template& tmpl, int number, const CvOptions& options, const data::ReportData& data);
 
-// The personal block's lines for template `number`, "<b>" tags included.
+// The personal block's lines in a layout, "<b>" tags included.
+QStringList personalBlockLines(PersonalLayout layout, const CvOptions& options, const data::ReportData& data);
+// The same for built-in template `number`.
 QStringList personalBlockLines(int number, const CvOptions& options, const data::ReportData& data);
 
 } // namespace sorelta::render

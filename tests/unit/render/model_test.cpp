@@ -77,6 +77,77 @@ TEST(TemplateLoader, RefusesBrokenFiles)
     EXPECT_THROW(loadBuiltinTemplate(9), TemplateError);
 }
 
+TEST(TemplateLoader, PreparationSettingsNameOnlyWhatIsThere)
+{
+    const QByteArray head = R"({"format":"sorelta-template 1","name":"t","paper":{"width":"210mm","height":"297mm","margin":"10mm"},"datasets":["Personel","Dil"],"pages":[{"name":"P1","objects":[{"kind":"memo","name":"Bg","rect":[0,0,1,1]}],"bands":[{"band":"master","name":"M","dataset":"Personel","height":"1mm"}]}],"preparation":)";
+    struct Case {
+        const char* what;
+        QByteArray preparation;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing object", R"({"sideText":["Bg","Nope"]})", "template.preparation.sideText: no object \"Nope\""},
+        {"band for an object", R"({"sideBackground":{"object":"M"}})", "no object \"M\""},
+        {"unknown section", R"({"titles":{"hobiler":"Bg"}})", "unknown section \"hobiler\""},
+        {"section without bands", R"({"sections":{"egitim":["Bg","M"]}})", "no band \"Bg\""},
+        {"unknown layout", R"({"personal":{"title":"Bg","block":"Bg","titleTop":"1cm","blockBelowTitle":"1cm","layout":"wide"}})", "layout"},
+        {"unknown dataset", R"({"levels":[{"dataset":"Kedi","picture":"Bg","text":"Bg"}]})", "Kedi"},
+        {"unknown key", R"({"colours":{}})", "unknown key"},
+    };
+    for (const Case& c : cases) {
+        try {
+            loadTemplate(head + c.preparation + "}");
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const TemplateError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+    const auto t = loadTemplate(head + R"({"sideBackground":{"object":"bg","left":"-1cm"},"titles":{"ozel":"BG"}})" + "}");
+    EXPECT_TRUE(t->preparation.present);
+    EXPECT_EQ(t->preparation.side.object, QStringLiteral("Bg"));
+    EXPECT_NEAR(*t->preparation.side.left, Length::cm(-1).toPx(), 1e-9);
+    EXPECT_FALSE(t->preparation.side.top);
+    EXPECT_EQ(t->preparation.titles.value(QStringLiteral("ozel")), QStringLiteral("Bg"));
+}
+
+TEST(TemplateLoader, ATemplateExtendsAnotherWithItsChanges)
+{
+    // template 3 is template 2 with the photo and the side column on the right
+    const auto two = loadBuiltinTemplate(2);
+    const auto three = loadBuiltinTemplate(3);
+    EXPECT_EQ(three->name, QStringLiteral("frxReport3"));
+    EXPECT_NEAR(three->findObject(QStringLiteral("Picture4"))->rect.x(), Length::mm(150).toPx(), 1e-9);
+    EXPECT_NEAR(two->findObject(QStringLiteral("Picture4"))->rect.x(), 0, 1e-9);
+    EXPECT_NEAR(*three->preparation.side.left, Length::cm(14).toPx(), 1e-9);
+    EXPECT_EQ(three->preparation.topText, two->preparation.topText);           // kept from template 2
+    EXPECT_EQ(three->findObject(QStringLiteral("D_Yayin"))->rect, two->findObject(QStringLiteral("D_Yayin"))->rect);
+
+    const QByteArray base = R"({"format":"sorelta-template 1","extends":"template1","name":"mine",)";
+    const auto mine = loadTemplate(base + R"("changes":{"m_profil":{"font":{"size":"14pt","bold":true}}}})");
+    EXPECT_EQ(mine->name, QStringLiteral("mine"));
+    EXPECT_NEAR(mine->findReportObject(QStringLiteral("M_Profil"))->font.pointSize, 14, 1e-9);
+    EXPECT_TRUE(mine->preparation.present);
+
+    struct Case {
+        QByteArray rest;
+        const char* message;
+    };
+    const Case broken[] = {
+        {R"("changes":{"NoSuchMemo":{"visible":false}}})", "no object or band \"nosuchmemo\""},
+        {R"("changes":{"M_Profil":{"colour":"red"}}})", "unknown key \"colour\""},
+    };
+    for (const Case& c : broken) {
+        try {
+            loadTemplate(base + c.rest);
+            ADD_FAILURE() << c.rest.constData() << ": accepted";
+        } catch (const TemplateError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(loadTemplate(R"({"format":"sorelta-template 1","extends":"template99","name":"x"})"), TemplateError);
+    EXPECT_THROW(loadTemplate(R"({"format":"sorelta-template 1","extends":"../secret","name":"x"})"), TemplateError);
+}
+
 TEST(Expressions, FillFieldsAndKeepEverythingElse)
 {
     const FieldLookup lookup = [](const QString& ds, const QString& f) {

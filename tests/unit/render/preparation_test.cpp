@@ -104,7 +104,7 @@ TEST(Preparation, SetsTheSameStateEveryRunAndLeavesLevelObjectsForAnUnknownStyle
     EXPECT_NEAR(t->findObject(QStringLiteral("M_Kisisel"))->rect.y(), Length::cm(5.6).toPx(), 1e-6);
     EXPECT_NEAR(t->findObject(QStringLiteral("M_RenkSol"))->rect.height(), Length::cm(29.7).toPx(), 1e-6);
 
-    // a template without the objects the descriptor names is refused
-    EXPECT_THROW(prepareTemplate(*t, 2, none, d), PreparationError);
-    EXPECT_THROW(prepareTemplate(*t, 7, none, d), PreparationError);
+    // a template that does not say how to prepare it is refused
+    t->preparation = TemplatePreparation{};
+    EXPECT_THROW(prepareTemplate(*t, none, d), PreparationError);
 }
