@@ -132,10 +132,12 @@ DatedPage::DatedPage(QWidget* page, data::DataModule* dm, const DatedPageSpec& d
     addCombo(desc.startMonth, "basla_ay", kStartX, kDateBoxY, kMonthWidth, monthItems());
     m_startYear = addCombo(desc.startYear, "basla_yil", kStartX + kMonthWidth + kBoxGap, kDateBoxY, kYearWidth,
                            yearItems());
+    restrictToYear(m_startYear);
     QLabel* endLabel = addLabel(QStringLiteral("Bitiş Tarihi"), kEndX, kDateLabelY);
     addCombo(desc.endMonth, "bitis_ay", kEndX, kDateBoxY, kMonthWidth, monthItems());
     m_endYear =
         addCombo(desc.endYear, "bitis_yil", kEndX + kMonthWidth + kBoxGap, kDateBoxY, kYearWidth, yearItems());
+    restrictToYear(m_endYear);
 
     m_ongoing = new QCheckBox(ongoingText(), page);
     m_ongoing->setObjectName(QLatin1String(desc.ongoing));
@@ -156,9 +158,10 @@ void DatedPage::saveItem()
     if (!ds->isEditing())
         return;
     const bool ongoing = m_ongoing->isChecked();
-    if (endYearBeforeStart(m_startYear->currentText(), m_endYear->currentText(), ongoing)) {
+    const QString problem = datesProblem(m_startYear->currentText(), m_endYear->currentText(), ongoing);
+    if (!problem.isEmpty()) {
         // the row stays in editing with what the user typed
-        Messages::inform(page()->window(), Messages::applicationTitle(), yearMessage(), QMessageBox::NoIcon);
+        Messages::inform(page()->window(), Messages::applicationTitle(), problem, QMessageBox::NoIcon);
         return;
     }
     guarded([&] {
