@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <filesystem>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace sorelta::app {
@@ -64,6 +65,25 @@ void backupDatabase(data::Database& db)
 
 void repairDatabase(data::Database& db)
 {
+    try {
+        db.quickCheck();
+    } catch (const data::DatabaseError& damage) {
+        // damaged indexes are rebuilt from their tables; damaged tables
+        // cannot be rebuilt from anything but a backup
+        bool rebuilt = false;
+        if (damage.code() != SQLITE_NOTADB) {
+            try {
+                db.exec(QStringLiteral("REINDEX"));
+                db.quickCheck();
+                rebuilt = true;
+            } catch (const data::DatabaseError&) {
+            }
+        }
+        if (!rebuilt)
+            refuse(QStringLiteral("Veritabanı onarılamadı: \"%1\" dosyası hasarlı.\n%2\n"
+                                  "Son yedeği \"Yedeği Geri Yükle\" ile geri yükleyebilirsiniz.")
+                       .arg(QDir::toNativeSeparators(db.path()), damage.message()));
+    }
     db.vacuum();
 }
 

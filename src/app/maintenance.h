@@ -23,7 +23,9 @@ inline constexpr const char* kBackupFile = "db/ydk_datacv.db";
 // the backup folder when missing.
 void backupDatabase(data::Database& db);
 
-// Compacts (rebuilds) the live database. Throws on failure.
+// Compacts (rebuilds) the live database. Damaged indexes are rebuilt
+// first; a database whose tables are damaged is refused (throws, with a
+// Turkish message that points to the backup). Throws on failure.
 void repairDatabase(data::Database& db);
 
 // Copies the backup file over the live database and reloads every

@@ -296,6 +296,18 @@ TEST(Maintenance, BackupRefusesAnUnsoundLiveDatabase)
         EXPECT_TRUE(text.contains(QStringLiteral("datacv.db"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
         EXPECT_EQ(contents(backup), good);
+
+        // repair cannot mend damaged data either, and says so
+        Messages::clearLog();
+        trigger(f, "VerileriOnar1");
+        ASSERT_EQ(Messages::log().size(), 1);
+        const QString repair = Messages::log().first().text;
+        if (c.kind == Damaged) {
+            EXPECT_TRUE(repair.startsWith(QStringLiteral("Veritabanı onarılamadı"))) << repair.toStdString();
+            EXPECT_TRUE(repair.contains(QStringLiteral("Yedeği Geri Yükle"))) << repair.toStdString();
+        } else {
+            EXPECT_EQ(repair, QStringLiteral("Veritabanı onarıldı...          "));
+        }
     }
 }
 
