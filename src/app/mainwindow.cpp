@@ -447,11 +447,11 @@ bool MainWindow::storePendingEdits()
                 page = p;
         }
         const QString text = QStringLiteral("\"%1\" sayfasındaki değişiklik kaydedilemiyor:\n%2\n\n"
-                                            "Geri dönüp düzeltebilir ya da bu değişikliği silebilirsiniz.")
+                                            "Geri dönüp düzeltebilir ya da bu değişiklikten vazgeçebilirsiniz.")
                                  .arg(sectionTitle(page), problem);
         const int kFix = 0;
         const int choice = Messages::choose(
-            this, text, {QStringLiteral("Geri dön ve düzelt"), QStringLiteral("Değişikliği sil")}, kFix);
+            this, text, {QStringLiteral("Geri dön ve düzelt"), QStringLiteral("Değişiklikten vazgeç")}, kFix);
         if (choice == kFix) {
             showPage(page);
             return false;
@@ -595,7 +595,7 @@ void MainWindow::YedekYkle1Click()
     }
     if (!m_dataM)
         throw data::DatabaseError(QStringLiteral("Veritabanına bağlanılamadı."));
-    // a refused or failed restore is reported; the data stays as it was
+    // a refused or failed restore is reported, never as a success
     try {
         restoreDatabase(*m_dataM);
     } catch (const std::exception& e) {
