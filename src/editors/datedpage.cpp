@@ -150,6 +150,30 @@ DatedPage::DatedPage(QWidget* page, data::DataModule* dm, const DatedPageSpec& d
     addRichText(desc.richText);
     addGrid(desc.grid);
     addButtonBar(desc.buttons);
+
+    // a text that is no year is pointed out as soon as the box is left
+    connect(m_startYear->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { checkYearBox(m_startYear, QStringLiteral("Başlangıç yılı")); });
+    connect(m_endYear->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (!m_ongoing->isChecked())
+            checkYearBox(m_endYear, QStringLiteral("Bitiş yılı"));
+    });
+}
+
+void DatedPage::checkYearBox(QComboBox* box, const QString& which)
+{
+    const QString text = box->currentText();
+    const QString problem = yearProblem(which, text);
+    // one message per text: Return and the focus moving on both end the
+    // editing, and so does the message box taking the focus
+    const char* const warned = "sorelta_warnedYear";
+    if (problem.isEmpty() || box->property(warned).toString() == text) {
+        if (problem.isEmpty())
+            box->setProperty(warned, QVariant());
+        return;
+    }
+    box->setProperty(warned, text);
+    Messages::inform(page()->window(), Messages::applicationTitle(), problem, QMessageBox::NoIcon);
 }
 
 void DatedPage::saveItem()

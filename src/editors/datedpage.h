@@ -48,6 +48,9 @@ protected:
     void saveItem();
 
 private:
+    // Shows what is wrong with a year box's text that is no listed year.
+    void checkYearBox(QComboBox* box, const QString& which);
+
     QLineEdit* m_first = nullptr;
     QComboBox* m_startYear = nullptr;
     QComboBox* m_endYear = nullptr;

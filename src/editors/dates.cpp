@@ -82,6 +82,11 @@ bool endYearBeforeStart(const QString& startYear, const QString& endYear, bool o
     return !ongoing && yearPosition(endYear) < yearPosition(startYear);
 }
 
+QString yearProblem(const QString& which, const QString& text)
+{
+    return yearPosition(text) < 0 ? badYear(which, text) : QString();
+}
+
 QString datesProblem(const QString& startYear, const QString& endYear, bool ongoing)
 {
     if (yearPosition(startYear) < 0)
@@ -108,6 +113,7 @@ QString datesProblem(const data::Dataset& ds)
 
 void restrictToYear(QComboBox* box)
 {
+    box->setInsertPolicy(QComboBox::NoInsert);
     if (QLineEdit* edit = box->lineEdit()) {
         auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), edit);
         edit->setValidator(digits);

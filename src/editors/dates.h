@@ -39,11 +39,15 @@ bool endYearBeforeStart(const QString& startYear, const QString& endYear, bool o
 // does not stand before it. The end year of an ongoing item is not looked
 // at: saving empties it.
 QString datesProblem(const QString& startYear, const QString& endYear, bool ongoing);
+// Why one year box's text is no year ("Başlangıç yılı \"19\" ..."), or
+// empty when it is a listed year or empty. `which` names the box.
+QString yearProblem(const QString& which, const QString& text);
 // The same for the row being edited in a dataset of dated items; empty for
 // any other dataset.
 QString datesProblem(const data::Dataset& ds);
 
-// Lets a year box take only digits, at most four.
+// Lets a year box take only digits, at most four, and keeps typed texts
+// out of its list.
 void restrictToYear(QComboBox* box);
 
 } // namespace sorelta::editors

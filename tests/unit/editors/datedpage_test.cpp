@@ -181,6 +181,45 @@ TEST(DatedPage, YearFields)
     }
 }
 
+// Leaving a year box whose text is no listed year says so at once; the
+// typed text never joins the list.
+TEST(DatedPage, AYearBoxSaysWhatIsWrongWhenLeft)
+{
+    const QString last = QString::number(QDate::currentDate().year() + 10);
+    const struct {
+        const char* box;
+        const char* typed;
+        bool ongoing;
+        QString message; // empty: nothing is said
+    } cases[] = {
+        {"DBComboBox6", "19", false,
+         QStringLiteral("Başlangıç yılı \"19\" geçerli bir yıl değil: yıl dört rakamla yazılır (örneğin 2015).")},
+        {"DBComboBox8", "1900", false,
+         QStringLiteral("Bitiş yılı \"1900\" listede yok: yıl 1950 ile %1 arasında olmalıdır.").arg(last)},
+        {"DBComboBox6", "2015", false, {}},
+        {"DBComboBox6", "", false, {}},
+        {"DBComboBox8", "19", true, {}}, // the end of an ongoing item is emptied on saving
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        DatedFixture f(kPages[0]);
+        QTest::mouseClick(f.get<QPushButton>("BtnEgitim_Yeni"), Qt::LeftButton);
+        if (c.ongoing)
+            QTest::mouseClick(f.get<QCheckBox>("DBCheckBox1"), Qt::LeftButton);
+        const int items = f.box(c.box)->count();
+        f.typeYear(c.box, QString::fromLatin1(c.typed));
+        QTest::keyClick(f.box(c.box)->lineEdit(), Qt::Key_Return);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(Messages::log().isEmpty());
+        } else {
+            ASSERT_EQ(Messages::log().size(), 1);
+            EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle());
+            EXPECT_EQ(Messages::log().first().text, c.message);
+        }
+        EXPECT_EQ(f.box(c.box)->count(), items);
+    }
+}
+
 // Years stored by older versions that are not years are refused when the
 // row is saved again, with what is wrong.
 TEST(DatedPage, AStoredTextThatIsNoYearIsRefusedOnSaving)
