@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
 
@@ -99,7 +100,12 @@ void CvOutput::run(int templateIndex, const editors::DesignOptions& design)
     else
         render::writePdf(list, path, title);
     progress.close();
-    Messages::openDocument(path);
+    if (!Messages::openDocument(path)) {
+        Messages::inform(m_window, Messages::applicationTitle(),
+                         QStringLiteral("Cv kaydedildi:\n%1\n\nBu dosyayı açacak bir program bulunamadığı için "
+                                        "dosya açılamadı. Dosyayı bu konumda bulabilirsiniz.")
+                             .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+    }
 }
 
 } // namespace sorelta::app

@@ -22,7 +22,8 @@ render::CvOptions readCvOptions(const QWidget* window, const editors::DesignOpti
 // "HAZIRLA": prepares template 1..4 for the current person with the live
 // options, asks where to save (PDF or DOCX), lays the CV out, writes it
 // and opens it. The four templates are loaded once and kept; each save
-// dialog proposes the name last chosen in it.
+// dialog proposes the name last chosen in it. When no program can open the
+// written file, a message says where it was saved.
 class CvOutput {
 public:
     CvOutput(QWidget* window, data::DataModule* dm);

@@ -19,7 +19,7 @@ void guarded(QWidget* parent, F&& handler) noexcept
     try {
         std::forward<F>(handler)();
     } catch (const std::exception& e) {
-        editors::Messages::error(parent, QString::fromUtf8(e.what()));
+        editors::Messages::error(parent, e);
     } catch (...) {
         editors::Messages::error(parent, QStringLiteral("Beklenmeyen bir hata oluştu."));
     }

@@ -4,6 +4,7 @@
 
 namespace sorelta::data {
 class Database;
+class DataModule;
 }
 
 namespace sorelta::app {
@@ -13,18 +14,25 @@ namespace sorelta::app {
 inline constexpr const char* kBackupFolder = "db";
 inline constexpr const char* kBackupFile = "db/ydk_datacv.db";
 
-// Compacts the live database and copies it into the backup file. The copy
-// is made into a temporary file beside the backup that replaces it only
-// once complete, so a failed backup leaves the previous one intact.
-// Creates the backup folder when missing. Throws on failure.
+// Copies the live database into the backup file with SQLite's online
+// backup, then compacts the copy. Refuses (throws, with a Turkish message
+// naming the file and the fault) when the live database is damaged or
+// lacks any of the CV tables or columns, so an empty or broken database
+// never replaces a good backup. The copy is made into a temporary file
+// beside the backup and checked before it replaces the old one. Creates
+// the backup folder when missing.
 void backupDatabase(data::Database& db);
 
-// Compacts (rebuilds) the live database. Throws on failure.
+// Compacts (rebuilds) the live database. Damaged indexes are rebuilt
+// first; a database whose tables are damaged is refused (throws, with a
+// Turkish message that points to the backup). Throws on failure.
 void repairDatabase(data::Database& db);
 
-// Copies the backup file over the live database, waiting at most 1000 ms
-// for a busy backup file. Throws on failure, leaving the live data as it
-// was.
-void restoreDatabase(data::Database& db);
+// Copies the backup file over the live database and reloads every
+// dataset. Refuses (throws, with a Turkish message naming the file and the
+// fault) when the backup is missing, empty, damaged, locked for more than
+// 1000 ms, or lacks any of the CV tables or columns; the live data is then
+// untouched. Works when the live file itself is damaged.
+void restoreDatabase(data::DataModule& dm);
 
 } // namespace sorelta::app

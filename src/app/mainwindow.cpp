@@ -14,6 +14,7 @@
 #include "app/titlesdialog.h"
 #include "app/uihelpers.h"
 #include "data/datamodule.h"
+#include "editors/dates.h"
 #include "editors/messages.h"
 #include "editors/persons.h"
 
@@ -401,6 +402,10 @@ void MainWindow::FormShow()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (!m_closed) {
+        if (!storePendingEdits()) {
+            event->ignore(); // the user goes back to fix an edit
+            return;
+        }
         m_closed = true;
         FormClose();
     }
@@ -409,25 +414,51 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::FormClose()
 {
-    storePendingEdits();
     try {
         writeSettings();
     } catch (const std::exception& e) {
-        Messages::error(this, QString::fromUtf8(e.what())); // the window still closes
+        Messages::error(this, e); // the window still closes
     }
 }
 
-void MainWindow::storePendingEdits()
+bool MainWindow::storePendingEdits()
 {
     if (!m_dataM)
-        return;
+        return true;
     // details first: storing a new person re-reads them
     const QVector<data::Dataset*>& all = m_dataM->datasets();
     for (auto it = all.crbegin(); it != all.crend(); ++it) {
         data::Dataset* ds = *it;
-        if (ds->isOpen() && ds->isEditing())
-            guarded(this, [ds] { ds->checkBrowseMode(); });
+        if (!ds->isOpen() || !ds->isEditing())
+            continue;
+        // an edit is stored only if the page's own save would store it
+        QString problem = editors::datesProblem(*ds);
+        if (problem.isEmpty()) {
+            try {
+                ds->checkBrowseMode();
+                continue;
+            } catch (const std::exception& e) {
+                problem = Messages::errorText(e);
+            }
+        }
+        int page = 0;
+        for (int p = 0; p < data::kSectionCount; ++p) {
+            if (m_dataM->dataset(data::Section(p)) == ds)
+                page = p;
+        }
+        const QString text = QStringLiteral("\"%1\" sayfasındaki değişiklik kaydedilemiyor:\n%2\n\n"
+                                            "Geri dönüp düzeltebilir ya da bu değişiklikten vazgeçebilirsiniz.")
+                                 .arg(sectionTitle(page), problem);
+        const int kFix = 0;
+        const int choice = Messages::choose(
+            this, text, {QStringLiteral("Geri dön ve düzelt"), QStringLiteral("Değişiklikten vazgeç")}, kFix);
+        if (choice == kFix) {
+            showPage(page);
+            return false;
+        }
+        ds->cancel();
     }
+    return true;
 }
 
 void MainWindow::readSettings()
@@ -562,14 +593,17 @@ void MainWindow::YedekYkle1Click()
                          QMessageBox::NoIcon);
         return;
     }
-    // every failure from here on ends the command silently
+    if (!m_dataM)
+        throw data::DatabaseError(QStringLiteral("Veritabanına bağlanılamadı."));
+    // a refused or failed restore is reported, never as a success
     try {
-        restoreDatabase(liveDatabase(m_dataM));
-        Messages::inform(this, QStringLiteral("Sorelta"), QStringLiteral("Veritabanı yedeği başarıyla geri yüklendi"),
-                         QMessageBox::NoIcon);
-        m_dataM->refreshAll();
-    } catch (const std::exception&) {
+        restoreDatabase(*m_dataM);
+    } catch (const std::exception& e) {
+        Messages::error(this, e);
+        return;
     }
+    Messages::inform(this, QStringLiteral("Sorelta"), QStringLiteral("Veritabanı yedeği başarıyla geri yüklendi"),
+                     QMessageBox::NoIcon);
 }
 
 // --- CV -------------------------------------------------------------------------------------

@@ -143,7 +143,10 @@ private:
     void resolveIdleTargets();
     void readSettings();
     void writeSettings();
-    void storePendingEdits();
+    // Stores every pending edit that passes its page's checks. For one that
+    // does not, asks whether to go back and fix it (false: the window stays
+    // open on that page) or to drop that edit.
+    bool storePendingEdits();
 
     MainWindowOptions m_options;
     data::DataModule* m_dataM = nullptr;

@@ -35,7 +35,7 @@ Shell::Shell(ShellOptions options)
     try {
         m_dataM->open();
     } catch (const std::exception& e) {
-        editors::Messages::error(m_form1.get(), QString::fromUtf8(e.what()));
+        editors::Messages::error(m_form1.get(), e);
     }
 
     // 4. the hidden windows

@@ -77,6 +77,49 @@ DatabaseError::DatabaseError(const QString& message, int code)
 {
 }
 
+QString DatabaseError::userText() const
+{
+    QString sentence;
+    switch (m_code) {
+    case 0:
+        return message();
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        sentence = QStringLiteral("Veritabanı dosyası hasarlı ya da bir veritabanı dosyası değil. "
+                                  "Son yedeği \"Yedeği Geri Yükle\" ile geri yükleyebilirsiniz.");
+        break;
+    case SQLITE_CANTOPEN:
+        sentence = QStringLiteral("Veritabanı dosyası açılamadı. Dosyanın ve klasörünün yerinde olduğunu ve "
+                                  "erişim izni olduğunu denetleyin.");
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        sentence = QStringLiteral("Veritabanı dosyasına yazılamıyor: dosya salt okunur ya da yazma izni yok. "
+                                  "Dosyanın izinlerini denetleyin.");
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        sentence = QStringLiteral("Veritabanı başka bir program tarafından kullanılıyor. "
+                                  "O programı kapatıp yeniden deneyin.");
+        break;
+    case SQLITE_FULL:
+        sentence = QStringLiteral("Diskte yer kalmadığı için veriler yazılamadı. Yer açıp yeniden deneyin.");
+        break;
+    case SQLITE_IOERR:
+        sentence = QStringLiteral("Veritabanı dosyası okunurken ya da yazılırken bir disk hatası oluştu. "
+                                  "Diski denetleyip yeniden deneyin.");
+        break;
+    case SQLITE_CONSTRAINT:
+        sentence = QStringLiteral("Kayıt, veritabanının kurallarına uymadığı için saklanamadı.");
+        break;
+    default:
+        sentence = QStringLiteral("Veritabanı işlemi yapılamadı.");
+        break;
+    }
+    return sentence + QStringLiteral("\n(") + message() + QLatin1Char(')');
+}
+
 // --- Statement ---------------------------------------------------------------
 
 Statement::Statement(sqlite3* db, const QString& sql)
@@ -298,6 +341,16 @@ void Database::restoreFrom(const QString& file, int busyTimeoutMs)
 void Database::vacuum()
 {
     exec(QStringLiteral("VACUUM"));
+}
+
+void Database::quickCheck()
+{
+    Statement st = prepare(QStringLiteral("PRAGMA quick_check(1)"));
+    if (st.step()) {
+        const QString verdict = st.column(0).toString();
+        if (verdict != QLatin1String("ok"))
+            throw DatabaseError(verdict, SQLITE_CORRUPT);
+    }
 }
 
 // --- Transaction -------------------------------------------------------------

@@ -16,6 +16,10 @@ public:
     explicit DatabaseError(const QString& message, int code = 0);
     QString message() const { return QString::fromUtf8(what()); }
     int code() const { return m_code; } // SQLite's primary result code, 0 when ours
+    // What the user reads: for SQLite's failures a Turkish sentence saying
+    // what happened and what to do, with SQLite's text after it; our own
+    // messages as they are.
+    QString userText() const;
 private:
     int m_code;
 };
@@ -85,6 +89,9 @@ public:
     // which must exist and be a database.
     void restoreFrom(const QString& file, int busyTimeoutMs = 5000);
     void vacuum();
+    // SQLite's quick integrity check; throws a DatabaseError with code
+    // SQLITE_CORRUPT naming the first fault when the file is damaged.
+    void quickCheck();
 
 private:
     QString m_path;

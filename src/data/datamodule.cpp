@@ -2,6 +2,9 @@
 
 #include "data/schema.h"
 
+#include <QFile>
+#include <sqlite3.h>
+
 namespace sorelta::data {
 
 namespace {
@@ -102,6 +105,72 @@ void DataModule::refreshAll()
     for (Dataset* ds : std::as_const(m_datasets)) {
         if (ds->isOpen())
             ds->refresh();
+    }
+}
+
+void DataModule::restoreFrom(const QString& file, int busyTimeoutMs)
+{
+    // details first: storing a new person re-reads them
+    for (auto it = m_datasets.crbegin(); it != m_datasets.crend(); ++it) {
+        Dataset* ds = *it;
+        if (!ds->isEditing())
+            continue;
+        try {
+            ds->checkBrowseMode();
+        } catch (const std::exception&) {
+            ds->cancel(); // the restored data replaces it anyway
+        }
+    }
+    if (!m_db)
+        m_db = std::make_unique<Database>(m_path);
+
+    bool replaced = false;
+    try {
+        m_db->restoreFrom(file, busyTimeoutMs);
+        replaced = true;
+    } catch (const DatabaseError& e) {
+        if (e.code() != SQLITE_NOTADB && e.code() != SQLITE_CORRUPT)
+            throw;
+    }
+    if (!replaced) {
+        // The live file cannot be written over page by page: make a whole
+        // copy beside it first, so that a failure leaves both files as they were.
+        const QString fresh = m_path + QStringLiteral(".yeni");
+        QFile::remove(fresh);
+        try {
+            Database source(file, Database::OpenMode::ReadOnly);
+            source.backupTo(fresh, busyTimeoutMs);
+        } catch (...) {
+            QFile::remove(fresh);
+            throw;
+        }
+        for (Dataset* ds : std::as_const(m_datasets))
+            ds->setDatabase(nullptr);
+        m_db.reset();
+        const QString kept = m_path + QStringLiteral(".hasarli");
+        QFile::remove(kept);
+        QFile::remove(kept + QStringLiteral("-journal"));
+        const bool moved = QFile::rename(m_path, kept);
+        if (moved && QFile::exists(m_path + QStringLiteral("-journal")))
+            QFile::rename(m_path + QStringLiteral("-journal"), kept + QStringLiteral("-journal"));
+        if (!moved || !QFile::rename(fresh, m_path)) {
+            if (moved && !QFile::exists(m_path))
+                QFile::rename(kept, m_path);
+            QFile::remove(fresh);
+            m_db = std::make_unique<Database>(m_path);
+            for (Dataset* ds : std::as_const(m_datasets))
+                ds->setDatabase(m_db.get());
+            throw DatabaseError(QStringLiteral("%1: hasarlı dosyanın yerine yedek konulamadı.").arg(m_path));
+        }
+        m_db = std::make_unique<Database>(m_path);
+        for (Dataset* ds : std::as_const(m_datasets))
+            ds->setDatabase(m_db.get());
+    }
+    for (Dataset* ds : std::as_const(m_datasets)) {
+        if (ds->isOpen())
+            ds->refresh();
+        else
+            ds->open();
     }
 }
 

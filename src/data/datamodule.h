@@ -53,6 +53,14 @@ public:
     bool isOpen() const;
     // Re-reads every open dataset in opening order, keeping current rows.
     void refreshAll();
+    // Replaces the live data with the database in `file`, which the caller
+    // has checked (fileProblem), then every dataset re-reads or, if closed,
+    // opens. A row being edited is stored first, or dropped when it cannot
+    // be stored. When the live file is too damaged to be written over
+    // through its connection, the connection is closed, the damaged file is
+    // kept beside it as "<name>.hasarli" and a copy of `file` takes its
+    // place. Throws on failure.
+    void restoreFrom(const QString& file, int busyTimeoutMs);
 
     Database* database() const { return m_db.get(); }
     const QString& databasePath() const { return m_path; }

@@ -121,10 +121,10 @@ QVariant Dataset::normalise(int column, const QVariant& v) const
     case ColumnKind::Integer: {
         bool ok = false;
         const qlonglong n = v.toLongLong(&ok);
-        if (!ok || n < INT32_MIN || n > INT32_MAX)
+        if (!ok)
             throw DatabaseError(QStringLiteral("'%1' alanına geçersiz tamsayı: %2")
                                     .arg(QLatin1String(def.name), v.toString()));
-        return QVariant(int(n));
+        return QVariant(n);
     }
     case ColumnKind::Boolean:
         if (v.typeId() == QMetaType::QString)
@@ -181,7 +181,7 @@ void Dataset::runQuery()
                 if (!v.isNull()) {
                     switch (m_table.columns[f].kind) {
                     case ColumnKind::Integer:
-                        v = QVariant(int(v.toLongLong()));
+                        v = QVariant(qlonglong(v.toLongLong()));
                         break;
                     case ColumnKind::Boolean:
                         v = v.typeId() == QMetaType::QString ? QVariant(textToBool(v.toString()))
@@ -427,7 +427,7 @@ void Dataset::insertRow(Row& row)
             st.bind(p++, row.values[i]);
     }
     st.step();
-    row.values[m_keyColumn] = QVariant(int(m_db->lastInsertRowId()));
+    row.values[m_keyColumn] = QVariant(qlonglong(m_db->lastInsertRowId()));
 }
 
 void Dataset::updateRow(const Row& row)
@@ -583,9 +583,9 @@ QString Dataset::asString(const QString& column) const
     return textOf(f, m_rows[m_current].values[f]);
 }
 
-int Dataset::asInteger(const QString& column) const
+qint64 Dataset::asInteger(const QString& column) const
 {
-    return value(column).toInt();
+    return value(column).toLongLong();
 }
 
 bool Dataset::asBoolean(const QString& column) const

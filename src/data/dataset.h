@@ -97,7 +97,7 @@ public:
     bool hasField(const QString& column) const { return fieldIndex(column) >= 0; }
     QVariant value(const QString& column) const;
     QString asString(const QString& column) const;
-    int asInteger(const QString& column) const;
+    qint64 asInteger(const QString& column) const;
     bool asBoolean(const QString& column) const;
     // Writes into the row being edited or inserted. Refuses text longer than
     // the column's width and values of the wrong kind; never truncates.

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <sqlite3.h>
 
 // Resources of a static library are registered by hand.
 static void initDataResources()
@@ -92,6 +94,73 @@ const TableDef* findTable(const QString& name)
             return &t;
     }
     return nullptr;
+}
+
+namespace {
+
+QString problemOf(const DatabaseError& e)
+{
+    switch (e.code()) {
+    case SQLITE_NOTADB:
+        return QStringLiteral("Dosya bir veritabanı dosyası değil.");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("Dosya hasarlı: %1").arg(e.message());
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Dosya başka bir program tarafından kullanılıyor.");
+    default:
+        return QStringLiteral("Dosya okunamadı: %1").arg(e.message());
+    }
+}
+
+} // namespace
+
+QString contentProblem(Database& db)
+{
+    try {
+        db.quickCheck();
+        {
+            Statement any = db.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"));
+            if (!any.step() || any.column(0).toLongLong() == 0)
+                return QStringLiteral("Dosyada hiç tablo yok: boş bir veritabanı.");
+        }
+        Statement info = db.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        for (const TableDef& t : tables()) {
+            info.reset();
+            info.bind(1, QString::fromLatin1(t.name));
+            QSet<QString> have;
+            while (info.step())
+                have.insert(info.column(0).toString().toLower());
+            if (have.isEmpty())
+                return QStringLiteral("Dosyada \"%1\" tablosu yok.").arg(QLatin1String(t.name));
+            for (const ColumnDef& c : t.columns) {
+                if (!have.contains(QString::fromLatin1(c.name).toLower()))
+                    return QStringLiteral("\"%1\" tablosunda \"%2\" alanı yok.")
+                        .arg(QLatin1String(t.name), QLatin1String(c.name));
+            }
+        }
+    } catch (const DatabaseError& e) {
+        return problemOf(e);
+    }
+    return {};
+}
+
+QString fileProblem(const QString& path, int busyTimeoutMs)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return QStringLiteral("Dosya bulunamadı.");
+    if (!fi.isFile())
+        return QStringLiteral("Bu bir dosya değil.");
+    if (fi.size() == 0)
+        return QStringLiteral("Dosya boş (0 bayt).");
+    try {
+        Database db(path, Database::OpenMode::ReadOnly);
+        db.setBusyTimeout(busyTimeoutMs);
+        return contentProblem(db);
+    } catch (const DatabaseError& e) {
+        return problemOf(e);
+    }
 }
 
 QString schemaSql()

@@ -7,7 +7,7 @@ namespace sorelta::data {
 
 // How a column reads back, whatever its declared SQL type.
 enum class ColumnKind {
-    Integer,  // 32-bit signed integer
+    Integer,  // 64-bit signed integer (keys can exceed 2^31)
     Text,     // at most `width` characters; NULL reads as ""
     Boolean,  // true or false
     LongText, // no length limit
@@ -30,6 +30,17 @@ struct TableDef {
 // t_yayin, t_ilgi, t_sertifika, t_sosyal, t_ozel.
 std::span<const TableDef> tables();
 const TableDef* findTable(const QString& name);
+
+class Database;
+
+// What keeps a database from holding a copy of the CV data: empty when it
+// reads without damage and holds the thirteen tables with all their
+// columns; otherwise one Turkish sentence saying what is wrong ("Dosya
+// hasarlı: ...", "\"egitim\" tablosunda \"bitis_yil\" alanı yok.").
+QString contentProblem(Database& db);
+// The same for a file, opened read-only; a missing or zero-length file is
+// a problem too. Waits up to `busyTimeoutMs` for another program's lock.
+QString fileProblem(const QString& path, int busyTimeoutMs = 1000);
 
 // The script that makes the delivered datacv.db.
 QString schemaSql();

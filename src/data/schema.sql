@@ -1,6 +1,6 @@
 -- The CV database delivered with Sorelta as datacv.db.
 -- The program never creates, alters or drops anything; the build makes the
--- delivered file from this script. Kinds: INTEGER (32-bit), VARCHAR(N)
+-- delivered file from this script. Kinds: INTEGER (read as 64-bit), VARCHAR(N)
 -- (text of at most N characters), BOOLEAN (0/1), TEXT (long text).
 -- SabitID is each row's own key, assigned by the database and never reused;
 -- ID in a section table is the SabitID of the person the row belongs to.

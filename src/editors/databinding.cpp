@@ -1,5 +1,7 @@
 #include "editors/databinding.h"
 
+#include "editors/messages.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -75,7 +77,7 @@ bool FieldBinding::write(const QVariant& value)
         m_writing = false;
         refresh();
         if (errorHandler())
-            errorHandler()(QString::fromUtf8(e.what()));
+            errorHandler()(Messages::errorText(e));
         else
             qWarning("%s", e.what());
     }

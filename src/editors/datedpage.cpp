@@ -132,10 +132,12 @@ DatedPage::DatedPage(QWidget* page, data::DataModule* dm, const DatedPageSpec& d
     addCombo(desc.startMonth, "basla_ay", kStartX, kDateBoxY, kMonthWidth, monthItems());
     m_startYear = addCombo(desc.startYear, "basla_yil", kStartX + kMonthWidth + kBoxGap, kDateBoxY, kYearWidth,
                            yearItems());
+    restrictToYear(m_startYear);
     QLabel* endLabel = addLabel(QStringLiteral("Bitiş Tarihi"), kEndX, kDateLabelY);
     addCombo(desc.endMonth, "bitis_ay", kEndX, kDateBoxY, kMonthWidth, monthItems());
     m_endYear =
         addCombo(desc.endYear, "bitis_yil", kEndX + kMonthWidth + kBoxGap, kDateBoxY, kYearWidth, yearItems());
+    restrictToYear(m_endYear);
 
     m_ongoing = new QCheckBox(ongoingText(), page);
     m_ongoing->setObjectName(QLatin1String(desc.ongoing));
@@ -148,6 +150,30 @@ DatedPage::DatedPage(QWidget* page, data::DataModule* dm, const DatedPageSpec& d
     addRichText(desc.richText);
     addGrid(desc.grid);
     addButtonBar(desc.buttons);
+
+    // a text that is no year is pointed out as soon as the box is left
+    connect(m_startYear->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { checkYearBox(m_startYear, QStringLiteral("Başlangıç yılı")); });
+    connect(m_endYear->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (!m_ongoing->isChecked())
+            checkYearBox(m_endYear, QStringLiteral("Bitiş yılı"));
+    });
+}
+
+void DatedPage::checkYearBox(QComboBox* box, const QString& which)
+{
+    const QString text = box->currentText();
+    const QString problem = yearProblem(which, text);
+    // one message per text: Return and the focus moving on both end the
+    // editing, and so does the message box taking the focus
+    const char* const warned = "sorelta_warnedYear";
+    if (problem.isEmpty() || box->property(warned).toString() == text) {
+        if (problem.isEmpty())
+            box->setProperty(warned, QVariant());
+        return;
+    }
+    box->setProperty(warned, text);
+    Messages::inform(page()->window(), Messages::applicationTitle(), problem, QMessageBox::NoIcon);
 }
 
 void DatedPage::saveItem()
@@ -156,9 +182,10 @@ void DatedPage::saveItem()
     if (!ds->isEditing())
         return;
     const bool ongoing = m_ongoing->isChecked();
-    if (endYearBeforeStart(m_startYear->currentText(), m_endYear->currentText(), ongoing)) {
+    const QString problem = datesProblem(m_startYear->currentText(), m_endYear->currentText(), ongoing);
+    if (!problem.isEmpty()) {
         // the row stays in editing with what the user typed
-        Messages::inform(page()->window(), Messages::applicationTitle(), yearMessage(), QMessageBox::NoIcon);
+        Messages::inform(page()->window(), Messages::applicationTitle(), problem, QMessageBox::NoIcon);
         return;
     }
     guarded([&] {

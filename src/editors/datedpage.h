@@ -38,17 +38,19 @@ public:
     QToolButton* helpButton() const { return m_help; }
 
     static QString helpHint();
-    static QString yearMessage() { return QStringLiteral("Başlangıç yılı, bitiş yılından büyük olamaz"); }
 
 protected:
     DatedPage(QWidget* page, data::DataModule* dm, const DatedPageSpec& desc);
 
     void newItem() { SectionPage::newItem(m_first); }
-    // Stores the row being edited unless its end year stands before its
-    // start year; an ongoing row ends with "Devam ediyor" and no year.
+    // Stores the row being edited unless its years are refused (see
+    // datesProblem); an ongoing row ends with "Devam ediyor" and no year.
     void saveItem();
 
 private:
+    // Shows what is wrong with a year box's text that is no listed year.
+    void checkYearBox(QComboBox* box, const QString& which);
+
     QLineEdit* m_first = nullptr;
     QComboBox* m_startYear = nullptr;
     QComboBox* m_endYear = nullptr;

@@ -1,5 +1,7 @@
 #include "editors/messages.h"
 
+#include "data/database.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -7,6 +9,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QPushButton>
 #include <QQueue>
 
 namespace sorelta::editors {
@@ -16,6 +22,12 @@ namespace {
 QQueue<bool>& answers()
 {
     static QQueue<bool> q;
+    return q;
+}
+
+QQueue<int>& choiceAnswers()
+{
+    static QQueue<int> q;
     return q;
 }
 
@@ -72,8 +84,35 @@ bool Messages::confirm(QWidget* parent, const QString& text, QMessageBox::Icon i
         return answers().dequeue();
     if (silent())
         return false;
-    QMessageBox box(icon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    return box.exec() == QMessageBox::Yes;
+    return confirmBox(parent, text, icon)->exec() == QMessageBox::Yes;
+}
+
+std::unique_ptr<QMessageBox> Messages::confirmBox(QWidget* parent, const QString& text, QMessageBox::Icon icon)
+{
+    auto box = std::make_unique<QMessageBox>(icon, QStringLiteral("Dikkat"), text,
+                                             QMessageBox::Yes | QMessageBox::No, parent);
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    return box;
+}
+
+int Messages::choose(QWidget* parent, const QString& text, const QStringList& choices, int safeChoice)
+{
+    const QString title = QStringLiteral("Dikkat");
+    shown().append({title, text});
+    if (!choiceAnswers().isEmpty())
+        return choiceAnswers().dequeue();
+    if (silent())
+        return safeChoice;
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> buttons;
+    for (const QString& caption : choices)
+        buttons << box.addButton(caption, QMessageBox::ActionRole);
+    box.setDefaultButton(qobject_cast<QPushButton*>(buttons.value(safeChoice)));
+    box.setEscapeButton(buttons.value(safeChoice));
+    box.exec();
+    const int chosen = int(buttons.indexOf(box.clickedButton()));
+    return chosen < 0 ? safeChoice : chosen;
 }
 
 void Messages::inform(QWidget* parent, const QString& title, const QString& text, QMessageBox::Icon icon)
@@ -88,6 +127,18 @@ void Messages::inform(QWidget* parent, const QString& title, const QString& text
 void Messages::error(QWidget* parent, const QString& text)
 {
     inform(parent, applicationTitle(), text, QMessageBox::Critical);
+}
+
+QString Messages::errorText(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const data::DatabaseError*>(&e))
+        return db->userText();
+    return QString::fromUtf8(e.what());
+}
+
+void Messages::error(QWidget* parent, const std::exception& e)
+{
+    error(parent, errorText(e));
 }
 
 QString Messages::openPicture(QWidget* parent)
@@ -138,12 +189,53 @@ QString Messages::saveFile(QWidget* parent, const QString& title, const QString&
     return dialog.selectedFiles().first();
 }
 
-void Messages::openDocument(const QString& path)
+namespace {
+
+QQueue<bool>& openResults()
+{
+    static QQueue<bool> q;
+    return q;
+}
+
+// Whether the desktop names an application for the file's type. On X11
+// and Wayland desktops the opener is started in the background and
+// reports success even when nothing can show the file, so ask first.
+bool hasDefaultApplication(const QString& path)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return true; // cannot tell: the opener itself decides
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"),
+                          QMimeDatabase().mimeTypeForFile(path).name()});
+    if (!query.waitForFinished(3000)) {
+        query.kill();
+        query.waitForFinished();
+        return true;
+    }
+    return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
+} // namespace
+
+bool Messages::openDocument(const QString& path)
 {
     opened().append(path);
+    if (!openResults().isEmpty())
+        return openResults().dequeue();
     if (silent())
-        return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return true;
+    return hasDefaultApplication(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void Messages::setNextOpenResult(bool result)
+{
+    openResults().enqueue(result);
 }
 
 const QStringList& Messages::openedDocuments()
@@ -166,6 +258,11 @@ void Messages::setNextAnswer(bool yes)
     answers().enqueue(yes);
 }
 
+void Messages::setNextChoice(int index)
+{
+    choiceAnswers().enqueue(index);
+}
+
 void Messages::setNextFileName(const QString& fileName)
 {
     fileNames().enqueue(fileName);
@@ -180,9 +277,11 @@ void Messages::clearLog()
 {
     shown().clear();
     answers().clear();
+    choiceAnswers().clear();
     fileNames().clear();
     colors().clear();
     opened().clear();
+    openResults().clear();
 }
 
 void Messages::setSilent(bool s)

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QMessageBox>
 #include <QString>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -16,14 +18,26 @@ namespace sorelta::editors {
 class Messages {
 public:
     // "Dikkat" confirmation with Yes and No; true only on Yes.
-    // `icon` is the warning icon unless NoIcon is asked for.
+    // `icon` is the warning icon unless NoIcon is asked for. Every question
+    // asked here deletes or resets something, so Enter and Escape answer No.
     static bool confirm(QWidget* parent, const QString& text,
                         QMessageBox::Icon icon = QMessageBox::Warning);
+    // The box confirm() shows.
+    static std::unique_ptr<QMessageBox> confirmBox(QWidget* parent, const QString& text,
+                                                   QMessageBox::Icon icon = QMessageBox::Warning);
+    // A "Dikkat" question whose answers are the captions in `choices`;
+    // returns the index of the one chosen. Enter and Escape choose
+    // `safeChoice`.
+    static int choose(QWidget* parent, const QString& text, const QStringList& choices, int safeChoice);
     // A box with only OK, titled `title`.
     static void inform(QWidget* parent, const QString& title, const QString& text,
                        QMessageBox::Icon icon = QMessageBox::Information);
     // The standard error box with the error's own text.
     static void error(QWidget* parent, const QString& text);
+    // The same for a caught error: a database failure as a Turkish sentence
+    // with SQLite's text after it, any other error with its own text.
+    static void error(QWidget* parent, const std::exception& e);
+    static QString errorText(const std::exception& e);
     // The application's title: the executable's file name up to its first
     // full stop.
     static QString applicationTitle();
@@ -35,18 +49,23 @@ public:
     // question before replacing a file. Empty when cancelled.
     static QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& suffix,
                             const QString& initial);
-    // Opens a written file in the desktop's default application for it.
-    static void openDocument(const QString& path);
+    // Opens a written file in the desktop's default application for it;
+    // false when no application is there to open it.
+    static bool openDocument(const QString& path);
     // The colour picker opened on `initial`; nothing when cancelled.
     static std::optional<QColor> pickColor(QWidget* parent, const QColor& initial);
 
     // --- test seams ---
     static void setNextAnswer(bool yes);
+    // The next choose()'s answer, an index into its choices.
+    static void setNextChoice(int index);
     // The next picture or save dialog's answer ("" = cancel); a save
     // dialog's proposed name is logged as a box titled "saveFile".
     static void setNextFileName(const QString& fileName);
     // Files handed to openDocument(), newest last (never opened in tests).
     static const QStringList& openedDocuments();
+    // What the next openDocument() reports, in place of opening the file.
+    static void setNextOpenResult(bool opened);
     static void setNextColor(std::optional<QColor> color); // nothing = cancel
     // The colour the picker was last opened on.
     static QColor lastPickerStart();

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -188,6 +189,8 @@ PersonalPage::PersonalPage(QWidget* page, data::DataModule* dm)
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 
+    m_watcher = new QFileSystemWatcher(this);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &PersonalPage::photoFileChanged);
     connect(dm, &data::DataModule::photoChanged, this, &PersonalPage::showPhoto);
     showPhoto(dm->xPersonel()->asString(QStringLiteral("resim")));
 }
@@ -235,6 +238,24 @@ void PersonalPage::showPhoto(const QString& storedPath)
         m_image->clear();
     else
         m_image->setImage(image);
+    watch(image.isNull() ? QString() : storedPath);
+}
+
+void PersonalPage::watch(const QString& storedPath)
+{
+    const QStringList old = m_watcher->files();
+    if (!old.isEmpty())
+        m_watcher->removePaths(old);
+    if (!storedPath.isEmpty())
+        m_watcher->addPath(data::localPath(storedPath));
+}
+
+void PersonalPage::photoFileChanged(const QString& file)
+{
+    if (QFileInfo::exists(file))
+        return;
+    m_image->clear();
+    watch(QString());
 }
 
 void PersonalPage::Button_R_EkleClick()
@@ -252,8 +273,9 @@ void PersonalPage::Button_R_EkleClick()
         const AddedPhoto added = addPhoto(*m_dm, file, photoSize());
         m_shownPath = added.storedPath;
         m_image->setImage(added.image);
+        watch(added.storedPath);
     } catch (const std::exception& e) {
-        Messages::error(m_page->window(), QString::fromUtf8(e.what()));
+        Messages::error(m_page->window(), e);
     }
 }
 
@@ -262,10 +284,11 @@ void PersonalPage::Button_R_SilClick()
     try {
         removePhoto(*m_dm);
     } catch (const std::exception& e) {
-        Messages::error(m_page->window(), QString::fromUtf8(e.what()));
+        Messages::error(m_page->window(), e);
     }
     m_shownPath.clear();
     m_image->clear();
+    watch(QString());
 }
 
 } // namespace sorelta::editors

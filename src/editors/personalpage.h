@@ -12,6 +12,7 @@ class QLineEdit;
 class QCheckBox;
 class QComboBox;
 class QAbstractButton;
+class QFileSystemWatcher;
 
 namespace sorelta::editors {
 
@@ -49,6 +50,10 @@ private:
     PhotoBox* m_image = nullptr;
     QMenu* m_popup = nullptr;
     QString m_shownPath;
+    // the shown photo's file: the picture goes when the file goes
+    QFileSystemWatcher* m_watcher = nullptr;
+    void watch(const QString& storedPath);
+    void photoFileChanged(const QString& file);
 };
 
 } // namespace sorelta::editors

@@ -35,9 +35,25 @@ void removeTrailing(QString& s)
         s.chop(1);
 }
 
-void deletePhotoFile(const QString& storedPath)
+// Whether a stored person other than the one with `exceptKey` (any, when
+// it is null) refers to the photo. Letter case is ignored: on some file
+// systems the two names are one file.
+bool referencedByOthers(DataModule& dm, const QString& storedPath, const QVariant& exceptKey)
+{
+    data::Statement st = dm.database()->prepare(
+        QStringLiteral("SELECT count(*) FROM PERSONEL WHERE lower(resim) = lower(?1) AND (?2 IS NULL OR SabitID <> ?2)"));
+    st.bind(1, storedPath);
+    st.bind(2, exceptKey);
+    return st.step() && st.column(0).toLongLong() > 0;
+}
+
+// Deletes a photo file unless a stored person still refers to it; called
+// once the row that let go of it is stored.
+void deletePhotoFile(DataModule& dm, const QString& storedPath)
 {
     if (storedPath.isEmpty() || !isInsidePhotoFolder(storedPath))
+        return;
+    if (referencedByOthers(dm, storedPath, QVariant()))
         return;
     QFile::remove(data::localPath(storedPath)); // a missing file is fine
 }
@@ -91,21 +107,22 @@ void deletePerson(DataModule& dm)
         }
         throw;
     }
-    deletePhotoFile(photo);
+    deletePhotoFile(dm, photo);
 }
 
-QString photoStoredPath(const QString& keyText, const QString& name, const QString& dotExtension)
+QString photoStoredPath(const QString& keyText, const QString& name, const QString& dotExtension, int number)
 {
     QString ext = cleanPart(dotExtension);
     if (ext.size() > 10)
         ext = ext.left(10);
     QString base = cleanPart(name);
+    const QString tag = number > 1 ? QStringLiteral(" (%1)").arg(number) : QString();
     const QString prefix = QStringLiteral("img\\") + keyText + QLatin1Char('-');
-    const int room = kResimWidth - int(prefix.size()) - int(ext.size());
+    const int room = kResimWidth - int(prefix.size()) - int(tag.size()) - int(ext.size());
     if (base.size() > room)
         base = base.left(qMax(0, room));
     removeTrailing(base);
-    QString file = keyText + QLatin1Char('-') + base + ext;
+    QString file = keyText + QLatin1Char('-') + base + tag + ext;
     removeTrailing(file);
     return QStringLiteral("img\\") + file;
 }
@@ -146,8 +163,18 @@ AddedPhoto addPhoto(DataModule& dm, const QString& sourceFile, const QSize& box)
     const QFileInfo chosen(sourceFile);
     const QString suffix = chosen.suffix().isEmpty() ? QString() : QLatin1Char('.') + chosen.suffix();
     const QVariant key = person->currentKey();
-    const QString stored = photoStoredPath(key.isValid() ? key.toString() : QString(),
-                                           person->asString(QStringLiteral("ad")), suffix);
+    // Two people may share a name, and a new person has no key yet: a
+    // name another person's row refers to gets a number, so no one's
+    // picture is ever overwritten.
+    QString stored;
+    for (int number = 1;; ++number) {
+        stored = photoStoredPath(key.isValid() ? key.toString() : QString(), person->asString(QStringLiteral("ad")),
+                                 suffix, number);
+        if (!referencedByOthers(dm, stored, key))
+            break;
+        if (number >= 1000)
+            throw DatabaseError(QStringLiteral("%1: bu adla kaydedilmiş çok fazla resim var").arg(stored));
+    }
     const QString target = data::localPath(stored);
 
     // copy into a temporary file beside the target first, so a failed copy
@@ -212,11 +239,12 @@ AddedPhoto addPhoto(DataModule& dm, const QString& sourceFile, const QSize& box)
 void removePhoto(DataModule& dm)
 {
     Dataset* person = dm.xPersonel();
-    deletePhotoFile(person->asString(QStringLiteral("resim")));
+    const QString photo = person->asString(QStringLiteral("resim"));
     if (!person->isEditing())
         person->edit();
     person->setValue(QStringLiteral("resim"), QString());
     person->post();
+    deletePhotoFile(dm, photo);
 }
 
 } // namespace sorelta::editors

@@ -16,16 +16,18 @@ QString newPersonName(int storedPeople);
 void installPersonDeleteHook(data::DataModule& dm);
 
 // Deletes the current person with all of its section rows, then its photo
-// file (only once the database has committed, and only a file inside img/).
+// file (only once the database has committed, only a file inside img/, and
+// only when no other person refers to it).
 // An unsaved new person is simply dropped. On a database error nothing is
 // deleted and the error is thrown.
 void deletePerson(data::DataModule& dm);
 
-// The stored photo path for a person: img\ + key + "-" + name + extension.
-// Characters that no file system takes (\ / : * ? " < > | and control
-// characters) become "_", trailing dots and blanks go, Turkish letters
-// stay, and the name is shortened so the path fits in `resim` (100).
-QString photoStoredPath(const QString& keyText, const QString& name, const QString& dotExtension);
+// The stored photo path for a person: img\ + key + "-" + name + extension;
+// a `number` above 1 goes after the name as " (2)". Characters that no
+// file system takes (\ / : * ? " < > | and control characters) become
+// "_", trailing dots and blanks go, Turkish letters stay, and the name is
+// shortened so the path fits in `resim` (100).
+QString photoStoredPath(const QString& keyText, const QString& name, const QString& dotExtension, int number = 1);
 
 // True when a stored path names a file inside the img folder of the
 // current directory; nothing outside it is ever deleted.
@@ -42,12 +44,14 @@ struct AddedPhoto {
 
 // Copies `sourceFile` into img\ as the current person's photo, checks that
 // it is a readable picture, writes the path into resim and stores the row.
+// A file name another person refers to is never used: the name then gets
+// a number.
 // Throws with the reason when the copy fails or the file is not a picture;
 // then resim is unchanged and no copy is left behind.
 AddedPhoto addPhoto(data::DataModule& dm, const QString& sourceFile, const QSize& box);
 
-// Deletes the current person's photo file (a missing one is fine), empties
-// resim and stores the row.
+// Empties resim, stores the row, then deletes the photo file unless
+// another person refers to it (a missing file is fine).
 void removePhoto(data::DataModule& dm);
 
 } // namespace sorelta::editors

@@ -133,7 +133,7 @@ void SectionGrid::rowChosen(const QModelIndex& current)
         // leaving an edited row stores it first (or drops an unchanged new one)
         m_model->dataset()->moveTo(current.row());
     } catch (const std::exception& e) {
-        Messages::error(window(), QString::fromUtf8(e.what()));
+        Messages::error(window(), e);
     }
     followDataset();
 }

@@ -31,7 +31,7 @@ QRect barColumn(int column)
 
 void showPageError(QWidget* page, const std::exception& e)
 {
-    Messages::error(page->window(), QString::fromUtf8(e.what()));
+    Messages::error(page->window(), e);
 }
 
 SectionPage::SectionPage(QWidget* page, data::DataModule* dm, data::Section section)

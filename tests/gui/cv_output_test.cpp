@@ -98,6 +98,34 @@ TEST(CvOutput, WritesDocxForTheSelectedTemplate)
     EXPECT_EQ(Messages::openedDocuments().size(), 2);
 }
 
+// Without a program to open it, the user is told where the file is.
+TEST(CvOutput, ADocumentThatCannotBeOpenedIsShownWhereItWasSaved)
+{
+    for (const bool docx : {false, true}) {
+        SCOPED_TRACE(docx);
+        CvFixture f;
+        if (docx)
+            f.chooseDocx();
+        runIdle();
+        const QString written = f.dir.filePath(docx ? QStringLiteral("cv.docx") : QStringLiteral("cv.pdf"));
+        Messages::setNextFileName(written);
+        Messages::setNextOpenResult(false);
+        QTest::mouseClick(f.button(QStringLiteral("Btn_Sablon1")), Qt::LeftButton);
+        EXPECT_TRUE(QFile::exists(written));
+        ASSERT_EQ(f.shownErrors(), 1);
+        EXPECT_EQ(Messages::log().last().title, Messages::applicationTitle());
+        EXPECT_TRUE(Messages::log().last().text.startsWith(QStringLiteral("Cv kaydedildi:\n") +
+                                                           QDir::toNativeSeparators(written)))
+            << Messages::log().last().text.toStdString();
+
+        // when it opens, nothing more is said
+        Messages::clearLog();
+        Messages::setNextFileName(written);
+        QTest::mouseClick(f.button(QStringLiteral("Btn_Sablon1")), Qt::LeftButton);
+        EXPECT_EQ(f.shownErrors(), 0);
+    }
+}
+
 TEST(CvOutput, AWriteErrorShowsItsOwnText)
 {
     CvFixture f;

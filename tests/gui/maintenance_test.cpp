@@ -94,10 +94,74 @@ TEST(Maintenance, RestoreWithoutTheBackupFolderOnlySaysSo)
     EXPECT_FALSE(QDir(f.dir.filePath(QStringLiteral("db"))).exists());
 }
 
-TEST(Maintenance, RestoreFromAMissingBrokenOrLockedBackupChangesNothing)
+namespace {
+
+int storedPeople(const ShellFixture& f)
 {
-    enum Kind { Empty, NotADatabase, Locked };
-    for (const Kind kind : {Empty, NotADatabase, Locked}) {
+    data::Database db(f.dir.filePath(QStringLiteral("datacv.db")));
+    data::Statement st = db.prepare(QStringLiteral("SELECT count(*) FROM PERSONEL"));
+    return st.step() ? st.column(0).toInt() : -1;
+}
+
+void runSql(const QString& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+void overwrite(const QString& file, const QByteArray& bytes)
+{
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+}
+
+QByteArray contents(const QString& file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+// Random bytes of a fixed seed: never a database header.
+QByteArray noise(int size)
+{
+    QByteArray b(size, '\0');
+    quint32 x = 2463534242u;
+    for (char& c : b) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = char(x);
+    }
+    return b;
+}
+
+} // namespace
+
+// A backup that cannot stand for the CV data is refused with a message
+// that names the file and the fault; the live data is untouched.
+TEST(Maintenance, RestoreRefusesAnUnsoundBackup)
+{
+    enum Kind { Missing, ZeroLength, NotADatabase, EmptyDatabase, ForeignSchema, MissingColumn, Locked };
+    const struct {
+        Kind kind;
+        const char* says;
+    } cases[] = {
+        {Missing, "Dosya bulunamadı."},
+        {ZeroLength, "Dosya boş (0 bayt)."},
+        {NotADatabase, "Dosya bir veritabanı dosyası değil."},
+        {EmptyDatabase, "Dosyada hiç tablo yok"},
+        {ForeignSchema, "Dosyada \"PERSONEL\" tablosu yok."},
+        {MissingColumn, "\"egitim\" tablosunda \"bitis_yil\" alanı yok."},
+        {Locked, "Dosya başka bir program tarafından kullanılıyor."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
         ShellFixture f;
         f.show();
         f.addPerson(QStringLiteral("ALİ"));
@@ -106,32 +170,144 @@ TEST(Maintenance, RestoreFromAMissingBrokenOrLockedBackupChangesNothing)
         f.addPerson(QStringLiteral("AYŞE"));
         const QString backup = f.dir.filePath(QStringLiteral("db/ydk_datacv.db"));
         sqlite3* locker = nullptr;
-        if (kind == Empty) {
+        switch (c.kind) {
+        case Missing:
             QFile::remove(backup);
-        } else if (kind == NotADatabase) {
-            QFile file(backup);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(QByteArray(8192, 'z'));
-        } else {
+            break;
+        case ZeroLength:
+            overwrite(backup, {});
+            break;
+        case NotADatabase:
+            overwrite(backup, noise(8192));
+            break;
+        case EmptyDatabase:
+            QFile::remove(backup);
+            runSql(backup, "CREATE TABLE x(a); DROP TABLE x;");
+            break;
+        case ForeignSchema:
+            QFile::remove(backup);
+            runSql(backup, "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT);");
+            break;
+        case MissingColumn:
+            runSql(backup, "ALTER TABLE egitim DROP COLUMN bitis_yil;");
+            break;
+        case Locked:
             // another program holds a write lock on the backup
             ASSERT_EQ(sqlite3_open(backup.toUtf8().constData(), &locker), SQLITE_OK);
             ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+            break;
         }
         const QStringList before = personList(f);
+        ASSERT_EQ(before.size(), 3);
         Messages::clearLog();
         trigger(f, "YedekYkle1");
-        EXPECT_TRUE(Messages::log().isEmpty()) << kind;
-        EXPECT_EQ(personList(f), before) << kind;
-        EXPECT_EQ(before.size(), 3);
+        ASSERT_EQ(Messages::log().size(), 1);
+        EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle()); // the error box
+        const QString text = Messages::log().first().text;
+        EXPECT_TRUE(text.contains(QStringLiteral("db/ydk_datacv.db"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("başarıyla")));
+        EXPECT_EQ(personList(f), before);
         if (locker) {
             sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
             sqlite3_close(locker);
         }
-        // the live file still holds the three people
-        data::Database db(f.dir.filePath(QStringLiteral("datacv.db")));
-        data::Statement st = db.prepare(QStringLiteral("SELECT count(*) FROM PERSONEL"));
-        ASSERT_TRUE(st.step());
-        EXPECT_EQ(st.column(0).toInt(), 3) << kind;
+        EXPECT_EQ(storedPeople(f), 3);
+    }
+}
+
+// When the live file is damaged, the backup is what the user needs: the
+// restore replaces it, keeps the damaged file aside, and the window works
+// on the restored data.
+TEST(Maintenance, RestoreOverADamagedLiveFile)
+{
+    enum Kind { Noise, Truncated };
+    for (const Kind kind : {Noise, Truncated}) {
+        SCOPED_TRACE(kind);
+        ShellFixture f;
+        f.show();
+        f.addPerson(QStringLiteral("ALİ"));
+        f.addSectionRow(data::Section::Dil, QStringLiteral("dil"), QStringLiteral("Almanca"));
+        f.addPerson(QStringLiteral("VELİ"));
+        trigger(f, "Dosya2");
+        f.close();
+
+        const QString live = f.dir.filePath(QStringLiteral("datacv.db"));
+        const QByteArray good = contents(live);
+        ASSERT_GT(good.size(), 8192);
+        const QByteArray damaged = kind == Noise ? noise(int(good.size())) : good.left(good.size() / 3);
+        overwrite(live, damaged);
+
+        Messages::clearLog();
+        f.show();
+        Messages::clearLog();
+        trigger(f, "YedekYkle1");
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("Sorelta: Veritabanı yedeği başarıyla geri yüklendi")});
+        EXPECT_EQ(personList(f), (QStringList{QStringLiteral("ALİ"), QStringLiteral("VELİ")}));
+        f.dataM()->xPersonel()->moveTo(0);
+        EXPECT_EQ(f.dataM()->dataset(data::Section::Dil)->recordCount(), 1);
+        // a file SQLite cannot read at all is replaced whole and kept aside
+        if (kind == Noise)
+            EXPECT_EQ(contents(live + QStringLiteral(".hasarli")), damaged);
+        // the connection works on the restored file
+        f.addPerson(QStringLiteral("AYŞE"));
+        EXPECT_EQ(storedPeople(f), 3);
+    }
+}
+
+// A backup is refused while the live database could not be restored from
+// it later: the previous backup is kept as it was.
+TEST(Maintenance, BackupRefusesAnUnsoundLiveDatabase)
+{
+    enum Kind { NoTables, Damaged, MissingColumn };
+    const struct {
+        Kind kind;
+        const char* says;
+    } cases[] = {
+        {NoTables, "Dosyada hiç tablo yok"},
+        {Damaged, "Dosya bir veritabanı dosyası değil."},
+        {MissingColumn, "\"deneyim\" tablosunda \"isveren\" alanı yok."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        ShellFixture f;
+        f.show();
+        f.addPerson(QStringLiteral("ALİ"));
+        trigger(f, "Dosya2");
+        f.close();
+        const QString live = f.dir.filePath(QStringLiteral("datacv.db"));
+        const QString backup = f.dir.filePath(QStringLiteral("db/ydk_datacv.db"));
+        const QByteArray good = contents(backup);
+        ASSERT_FALSE(good.isEmpty());
+        if (c.kind == NoTables) {
+            QFile::remove(live);
+        } else if (c.kind == Damaged) {
+            overwrite(live, noise(16384));
+        } else {
+            runSql(live, "ALTER TABLE deneyim DROP COLUMN isveren;");
+        }
+        f.show();
+        Messages::clearLog();
+        trigger(f, "Dosya2");
+        ASSERT_EQ(Messages::log().size(), 1);
+        const QString text = Messages::log().first().text;
+        EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle());
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Yedek alınmadı"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("datacv.db"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+        EXPECT_EQ(contents(backup), good);
+
+        // repair cannot mend damaged data either, and says so
+        Messages::clearLog();
+        trigger(f, "VerileriOnar1");
+        ASSERT_EQ(Messages::log().size(), 1);
+        const QString repair = Messages::log().first().text;
+        if (c.kind == Damaged) {
+            EXPECT_TRUE(repair.startsWith(QStringLiteral("Veritabanı onarılamadı"))) << repair.toStdString();
+            EXPECT_TRUE(repair.contains(QStringLiteral("Yedeği Geri Yükle"))) << repair.toStdString();
+        } else {
+            EXPECT_EQ(repair, QStringLiteral("Veritabanı onarıldı...          "));
+        }
     }
 }
 

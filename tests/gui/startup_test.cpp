@@ -144,6 +144,71 @@ TEST(Shutdown, ClosingStoresTheRowBeingEdited)
     EXPECT_EQ(text("SELECT meslek FROM profil"), QStringLiteral("Öğretmen"));
 }
 
+// An edit the save button would refuse is never stored silently at close:
+// the user goes back to fix it, or drops that edit alone.
+TEST(Shutdown, ClosingWithAnEditTheSaveButtonRefuses)
+{
+    enum Answer { None, Fix, Drop };
+    const struct {
+        const char* what;
+        const char* endYear;
+        Answer answer;
+        const char* storedEnd; // after the window has closed
+    } cases[] = {
+        {"valid edit", "2022", None, "2022"},
+        {"end before start, fixed", "2019", Fix, "2023"},
+        {"end before start, dropped", "2019", Drop, "2021"},
+        {"empty end, dropped", "", Drop, "2021"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShellFixture f;
+        f.show();
+        f.addPerson(QStringLiteral("ALİ"));
+        data::Dataset* egitim = f.dataM()->dataset(data::Section::Egitim);
+        egitim->insert();
+        egitim->setValue(QStringLiteral("egitim"), QStringLiteral("Lise"));
+        egitim->setValue(QStringLiteral("basla_yil"), QStringLiteral("2020"));
+        egitim->setValue(QStringLiteral("bitis_yil"), QStringLiteral("2021"));
+        egitim->post();
+        // two pending edits: the person's, always valid, and the education row's
+        data::Dataset* p = f.dataM()->xPersonel();
+        p->edit();
+        p->setValue(QStringLiteral("telefon"), QStringLiteral("555 1234"));
+        egitim->edit();
+        egitim->setValue(QStringLiteral("bitis_yil"), QString::fromLatin1(c.endYear));
+
+        Messages::clearLog();
+        if (c.answer != None)
+            Messages::setNextChoice(c.answer == Fix ? 0 : 1);
+        f.window()->close();
+        if (c.answer == None) {
+            EXPECT_TRUE(Messages::log().isEmpty());
+        } else {
+            ASSERT_EQ(Messages::log().size(), 1);
+            EXPECT_EQ(Messages::log().first().title, QStringLiteral("Dikkat"));
+            EXPECT_TRUE(Messages::log().first().text.contains(f.window()->sectionTitle(2)));
+        }
+        if (c.answer == Fix) {
+            // back on the page, with the edit as typed
+            EXPECT_TRUE(f.window()->isVisible());
+            EXPECT_EQ(f.pages()->currentIndex(), 2);
+            EXPECT_FALSE(f.pages()->isHidden());
+            EXPECT_EQ(egitim->asString(QStringLiteral("bitis_yil")), QStringLiteral("2019"));
+            egitim->setValue(QStringLiteral("bitis_yil"), QStringLiteral("2023"));
+        }
+        f.close();
+
+        data::Database db(f.dir.filePath(QStringLiteral("datacv.db")));
+        auto text = [&db](const char* sql) {
+            data::Statement st = db.prepare(QLatin1String(sql));
+            return st.step() ? st.column(0).toString() : QString();
+        };
+        EXPECT_EQ(text("SELECT bitis_yil FROM egitim"), QString::fromLatin1(c.storedEnd));
+        EXPECT_EQ(text("SELECT telefon FROM PERSONEL"), QStringLiteral("555 1234"));
+    }
+}
+
 TEST(Shutdown, ClosingDropsAnUntouchedNewRowAndStoresATypedOne)
 {
     for (const bool typed : {false, true}) {

@@ -186,3 +186,48 @@ TEST(DataModule, ReportDatasets)
     EXPECT_TRUE(r.hasDataset(QStringLiteral("sertifika")));
     EXPECT_EQ(r.columns(QStringLiteral("Dil")).first(), QStringLiteral("ID"));
 }
+
+// Keys past 2^31 (SQLite's keys are 64-bit) are read, followed and written
+// back as they are.
+TEST(DataModule, KeysBeyond32Bits)
+{
+    TestDir dir;
+    createDatabaseFile(QStringLiteral("datacv.db"));
+    const qint64 big = 3000000000LL;
+    {
+        Database db(QStringLiteral("datacv.db"));
+        db.exec(QStringLiteral("INSERT INTO PERSONEL (SabitID, SIRA, ad) VALUES (%1, 'Cv 1', 'ALİ');"
+                               "INSERT INTO egitim (SabitID, ID, egitim) VALUES (%2, %1, 'Lise');")
+                    .arg(big)
+                    .arg(big + 7));
+    }
+    DataModule dm;
+    dm.open();
+    Dataset* p = dm.xPersonel();
+    EXPECT_EQ(p->asInteger(QStringLiteral("SabitID")), big);
+    Dataset* egitim = dm.dataset(Section::Egitim);
+    ASSERT_EQ(egitim->recordCount(), 1);
+    EXPECT_EQ(egitim->asInteger(QStringLiteral("SabitID")), big + 7);
+
+    p->edit();
+    p->setValue(QStringLiteral("ad"), QStringLiteral("ALİ CAN"));
+    p->post();
+    egitim->edit();
+    egitim->setValue(QStringLiteral("egitim"), QStringLiteral("Üniversite"));
+    egitim->post();
+    egitim->insert();
+    egitim->setValue(QStringLiteral("egitim"), QStringLiteral("Yüksek lisans"));
+    egitim->post();
+
+    Database db(QStringLiteral("datacv.db"));
+    Statement st = db.prepare(QStringLiteral("SELECT ad FROM PERSONEL WHERE SabitID = ?"));
+    st.bind(1, big);
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.column(0).toString(), QStringLiteral("ALİ CAN"));
+    Statement rows = db.prepare(QStringLiteral("SELECT egitim FROM egitim WHERE ID = ? ORDER BY SabitID"));
+    rows.bind(1, big);
+    QStringList names;
+    while (rows.step())
+        names << rows.column(0).toString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Üniversite"), QStringLiteral("Yüksek lisans")}));
+}

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QLineEdit>
 #include <QHelpEvent>
 #include <QToolButton>
@@ -84,34 +85,51 @@ TEST(DatedPage, ListsOfTheDateBoxes)
     EXPECT_EQ(month->itemText(2), QStringLiteral("Şubat"));
     EXPECT_EQ(month->itemText(12), QStringLiteral("Aralık"));
     QComboBox* year = f.box("DBComboBox8");
-    ASSERT_EQ(year->count(), 32);
+    // 1950 up to ten years after this one
+    const int last = QDate::currentDate().year() + 10;
+    ASSERT_EQ(year->count(), 1 + last - 1950 + 1);
     EXPECT_EQ(year->itemText(0), QString());
-    EXPECT_EQ(year->itemText(1), QStringLiteral("2000"));
-    EXPECT_EQ(year->itemText(31), QStringLiteral("2030"));
+    EXPECT_EQ(year->itemText(1), QStringLiteral("1950"));
+    EXPECT_EQ(year->itemText(year->count() - 1), QString::number(last));
     EXPECT_EQ(f.get<QCheckBox>("DBCheckBox1")->text(), QStringLiteral("Devam ediyor"));
 }
 
-TEST(DatedPage, YearCheckOnSaving)
+TEST(DatedPage, YearFields)
 {
+    const QString last = QString::number(QDate::currentDate().year() + 10);
+    const QString beyond = QString::number(QDate::currentDate().year() + 11);
+    const QString range = QStringLiteral("yıl 1950 ile %1 arasında olmalıdır.").arg(last);
+    const QString emptyEnd =
+        QStringLiteral("Bitiş yılı boş. Bitiş yılını seçin ya da \"Devam ediyor\" kutusunu işaretleyin.");
+    const QString order = QStringLiteral("Başlangıç yılı, bitiş yılından büyük olamaz");
     struct Case {
         const char* what;
-        QString startYear;
+        QString typedStart; // typed key by key into the start year box
         QString endYear;
         bool ongoing;
-        bool stored;
+        QString message;    // empty: the row is stored
+        QString startShown; // what the box holds after typing
     };
     const Case cases[] = {
-        {"end before start", "2015", "2014", false, false},
-        {"end before start, ongoing", "2015", "2014", true, true},
-        {"empty end after a start", "2015", "", false, false},
-        {"empty end after a start, ongoing", "2015", "", true, true},
-        {"same year, end month earlier", "2015", "2015", false, true},
-        {"end after start", "2014", "2015", false, true},
-        {"both empty", "", "", false, true},
-        {"empty start, listed end", "", "2030", false, true},
-        {"empty start, end not listed", "", "1999", false, false},
-        {"start not listed, listed end", "1998", "2001", false, true},
-        {"start listed, end not listed", "2001", "1998", false, false},
+        {"end before start", "2015", "2014", false, order, "2015"},
+        {"end before start, ongoing", "2015", "2014", true, {}, "2015"},
+        {"empty end after a start", "2015", "", false, emptyEnd, "2015"},
+        {"empty end after a start, ongoing", "2015", "", true, {}, "2015"},
+        {"same year, end month earlier", "2015", "2015", false, {}, "2015"},
+        {"end after start", "2014", "2015", false, {}, "2014"},
+        {"both empty", "", "", false, {}, ""},
+        {"empty start, listed end", "", last, false, {}, ""},
+        {"first and last listed years", "1950", last, false, {}, "1950"},
+        {"studied in the nineties", "1994", "1998", false, {}, "1994"},
+        {"end before the list", "", "1949", false, QStringLiteral("Bitiş yılı \"1949\" listede yok: ") + range, ""},
+        {"start after the list", beyond, "", true,
+         QStringLiteral("Başlangıç yılı \"%1\" listede yok: ").arg(beyond) + range, beyond},
+        {"three digits", "201", "2015", false,
+         QStringLiteral("Başlangıç yılı \"201\" geçerli bir yıl değil: yıl dört rakamla yazılır (örneğin 2015)."),
+         "201"},
+        {"letters are not taken", "19a8x5", "1990", false, {}, "1985"},
+        {"only letters", "abcd", "1990", false, {}, ""},
+        {"no fifth digit", "20151", "2016", false, {}, "2015"},
     };
     for (const Dated& d : kPages) {
         for (const Case& c : cases) {
@@ -122,24 +140,24 @@ TEST(DatedPage, YearCheckOnSaving)
             QTest::keyClicks(f.get<QLineEdit>(d.name), QStringLiteral("Lise"));
             choose(f.box(d.startMonth), 12); // months never count
             choose(f.box(d.endMonth), 1);
-            f.typeYear(d.startYear, c.startYear);
+            f.typeYear(d.startYear, c.typedStart);
             f.typeYear(d.endYear, c.endYear);
+            EXPECT_EQ(f.box(d.startYear)->currentText(), c.startShown);
             if (c.ongoing)
                 QTest::mouseClick(f.get<QCheckBox>(d.ongoing), Qt::LeftButton);
             QTest::mouseClick(f.get<QPushButton>(d.saveButton), Qt::LeftButton);
 
             const auto stored = DatedFixture::reread();
             data::Dataset* rows = stored->dataset(d.section);
-            if (!c.stored) {
+            if (!c.message.isEmpty()) {
                 ASSERT_EQ(Messages::log().size(), 1);
                 EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle());
-                EXPECT_EQ(Messages::log().first().text,
-                          QStringLiteral("Başlangıç yılı, bitiş yılından büyük olamaz"));
+                EXPECT_EQ(Messages::log().first().text, c.message);
                 // nothing stored; the row stays in editing with the input
                 EXPECT_EQ(f.dataset()->state(), data::DatasetState::Insert);
                 EXPECT_EQ(rows->recordCount(), 0);
                 EXPECT_EQ(f.box(d.endYear)->currentText(), c.endYear);
-                EXPECT_EQ(f.dataset()->asString(QStringLiteral("basla_yil")), c.startYear);
+                EXPECT_EQ(f.dataset()->asString(QStringLiteral("basla_yil")), c.startShown);
                 continue;
             }
             EXPECT_TRUE(Messages::log().isEmpty());
@@ -147,7 +165,7 @@ TEST(DatedPage, YearCheckOnSaving)
             ASSERT_EQ(rows->recordCount(), 1);
             EXPECT_EQ(rows->asString(QLatin1String(d.column)), QStringLiteral("Lise"));
             EXPECT_EQ(rows->asString(QStringLiteral("basla_ay")), QStringLiteral("Aralık"));
-            EXPECT_EQ(rows->asString(QStringLiteral("basla_yil")), c.startYear);
+            EXPECT_EQ(rows->asString(QStringLiteral("basla_yil")), c.startShown);
             EXPECT_EQ(rows->asBoolean(QStringLiteral("t_devam")), c.ongoing);
             if (c.ongoing) {
                 // whatever the end boxes showed
@@ -161,6 +179,60 @@ TEST(DatedPage, YearCheckOnSaving)
             }
         }
     }
+}
+
+// Leaving a year box whose text is no listed year says so at once; the
+// typed text never joins the list.
+TEST(DatedPage, AYearBoxSaysWhatIsWrongWhenLeft)
+{
+    const QString last = QString::number(QDate::currentDate().year() + 10);
+    const struct {
+        const char* box;
+        const char* typed;
+        bool ongoing;
+        QString message; // empty: nothing is said
+    } cases[] = {
+        {"DBComboBox6", "19", false,
+         QStringLiteral("Başlangıç yılı \"19\" geçerli bir yıl değil: yıl dört rakamla yazılır (örneğin 2015).")},
+        {"DBComboBox8", "1900", false,
+         QStringLiteral("Bitiş yılı \"1900\" listede yok: yıl 1950 ile %1 arasında olmalıdır.").arg(last)},
+        {"DBComboBox6", "2015", false, {}},
+        {"DBComboBox6", "", false, {}},
+        {"DBComboBox8", "19", true, {}}, // the end of an ongoing item is emptied on saving
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        DatedFixture f(kPages[0]);
+        QTest::mouseClick(f.get<QPushButton>("BtnEgitim_Yeni"), Qt::LeftButton);
+        if (c.ongoing)
+            QTest::mouseClick(f.get<QCheckBox>("DBCheckBox1"), Qt::LeftButton);
+        const int items = f.box(c.box)->count();
+        f.typeYear(c.box, QString::fromLatin1(c.typed));
+        QTest::keyClick(f.box(c.box)->lineEdit(), Qt::Key_Return);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(Messages::log().isEmpty());
+        } else {
+            ASSERT_EQ(Messages::log().size(), 1);
+            EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle());
+            EXPECT_EQ(Messages::log().first().text, c.message);
+        }
+        EXPECT_EQ(f.box(c.box)->count(), items);
+    }
+}
+
+// Years stored by older versions that are not years are refused when the
+// row is saved again, with what is wrong.
+TEST(DatedPage, AStoredTextThatIsNoYearIsRefusedOnSaving)
+{
+    DatedFixture f(kPages[0], "INSERT INTO PERSONEL (SIRA) VALUES ('Cv 1');"
+                              "INSERT INTO egitim (ID, egitim, basla_yil, bitis_yil) VALUES (1, 'Lise', 'abcd', '2014');");
+    QTest::keyClicks(f.get<QLineEdit>("DBLabeledEdit3"), QStringLiteral(" Bitti"));
+    ASSERT_EQ(f.dataset()->state(), data::DatasetState::Edit);
+    QTest::mouseClick(f.get<QPushButton>("BtnEgitim_Kaydet"), Qt::LeftButton);
+    ASSERT_EQ(Messages::log().size(), 1);
+    EXPECT_EQ(Messages::log().first().text,
+              QStringLiteral("Başlangıç yılı \"abcd\" geçerli bir yıl değil: yıl dört rakamla yazılır (örneğin 2015)."));
+    EXPECT_EQ(f.dataset()->state(), data::DatasetState::Edit);
 }
 
 TEST(DatedPage, SavingABrowsedRowDoesNothing)

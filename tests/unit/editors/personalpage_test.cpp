@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -184,4 +185,31 @@ TEST(PersonalPage, TypedTextIsCapitalisedOnlyWhereTheFilterIs)
     typeInto(gender->lineEdit(), QStringLiteral("kadın"));
     EXPECT_EQ(gender->currentText(), QStringLiteral("Kadın"));
     EXPECT_EQ(f.dm->xPersonel()->asString(QStringLiteral("cinsiyet")), QStringLiteral("Kadın"));
+}
+
+TEST(PersonalPage, ThePictureGoesWhenItsFileGoes)
+{
+    Fixture f("INSERT INTO PERSONEL (SIRA, ad, resim) VALUES ('Cv 1', 'A', 'img\\1-A.png');");
+    QImage red(20, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    red.save(QStringLiteral("img/1-A.png"));
+    f.page->showPhoto(f.dm->xPersonel()->asString(QStringLiteral("resim")));
+    ASSERT_TRUE(f.page->photoBox()->hasPicture());
+    ASSERT_TRUE(QFile::remove(QStringLiteral("img/1-A.png")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.page->photoBox()->hasPicture(); }, 5000));
+}
+
+// Every question asked through Messages deletes or resets something: Enter
+// and Escape answer No.
+TEST(Messages, QuestionsDefaultToNo)
+{
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Escape)}) {
+        SCOPED_TRACE(key);
+        auto box = Messages::confirmBox(nullptr, QStringLiteral("Seçili kişiye ait tüm kayıtlar silinecek!"));
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+        box->show();
+        QTest::keyClick(box.get(), Qt::Key(key));
+        ASSERT_NE(box->clickedButton(), nullptr);
+        EXPECT_EQ(box->standardButton(box->clickedButton()), QMessageBox::No);
+    }
 }

@@ -233,3 +233,85 @@ TEST(Persons, RemovePhotoWhoseFileIsAlreadyGoneStillClearsTheColumn)
     f.dm->xPersonel()->refresh();
     EXPECT_EQ(f.dm->xPersonel()->asString(QStringLiteral("resim")), QString());
 }
+
+namespace {
+
+// A picture file whose bytes tell it apart from the others.
+QString pictureFile(const QString& name, int width)
+{
+    QImage image(width, 10, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    image.save(name, "JPG");
+    return name;
+}
+
+} // namespace
+
+// Two new people of (nearly) the same name, each given a photo before
+// their first save, keep two files; deleting one keeps the other's.
+TEST(Persons, SameNamedNewPeopleKeepTheirOwnPhotoFiles)
+{
+    const struct {
+        const char* first;
+        const char* second;
+        const char* secondPath;
+    } cases[] = {
+        {"Deniz Ak", "Deniz Ak", "img\\-Deniz Ak (2).jpg"},
+        {"Deniz Ak", "DENIZ AK", "img\\-DENIZ AK (2).jpg"}, // one file where letter case is ignored
+        {"Deniz Ak", "Deniz Ak.", "img\\-Deniz Ak (2).jpg"}, // the trailing dot goes from the name
+        {"Deniz Ak", "Deniz Ay", "img\\-Deniz Ay.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        Fixture f(0);
+        data::Dataset* p = f.dm->xPersonel();
+        const QString one = pictureFile(QStringLiteral("bir.jpg"), 30);
+        const QString two = pictureFile(QStringLiteral("iki.jpg"), 50);
+
+        p->insert();
+        p->setValue(QStringLiteral("ad"), QString::fromUtf8(c.first));
+        const auto first = editors::addPhoto(*f.dm, one, {160, 160});
+        p->insert();
+        p->setValue(QStringLiteral("ad"), QString::fromUtf8(c.second));
+        const auto second = editors::addPhoto(*f.dm, two, {160, 160});
+
+        EXPECT_EQ(first.storedPath, QStringLiteral("img\\-Deniz Ak.jpg"));
+        EXPECT_EQ(second.storedPath, QString::fromUtf8(c.secondPath));
+        EXPECT_EQ(readFile(data::localPath(first.storedPath)), readFile(one));
+        EXPECT_EQ(readFile(data::localPath(second.storedPath)), readFile(two));
+
+        p->moveTo(0);
+        ASSERT_EQ(p->asString(QStringLiteral("resim")), first.storedPath);
+        editors::deletePerson(*f.dm);
+        EXPECT_FALSE(QFile::exists(data::localPath(first.storedPath)));
+        EXPECT_EQ(readFile(data::localPath(second.storedPath)), readFile(two));
+        EXPECT_EQ(p->asString(QStringLiteral("resim")), second.storedPath);
+    }
+}
+
+// A file two rows refer to (as older versions could leave behind) goes
+// only with the last row that refers to it.
+TEST(Persons, APhotoFileIsDeletedOnlyWithItsLastReference)
+{
+    Fixture f(3);
+    data::Dataset* p = f.dm->xPersonel();
+    const QString shared = QStringLiteral("img\\1-KİŞİ 1.png");
+    for (int row : {1, 2}) {
+        p->moveTo(row);
+        p->edit();
+        p->setValue(QStringLiteral("resim"), shared);
+        p->post();
+    }
+    p->moveTo(0);
+    editors::removePhoto(*f.dm); // two rows still refer to it
+    EXPECT_TRUE(QFile::exists(data::localPath(shared)));
+    p->moveTo(1);
+    ASSERT_EQ(p->asString(QStringLiteral("ad")), QStringLiteral("KİŞİ 2"));
+    editors::deletePerson(*f.dm); // one row still refers to it
+    EXPECT_TRUE(QFile::exists(data::localPath(shared)));
+    p->moveTo(1);
+    ASSERT_EQ(p->asString(QStringLiteral("ad")), QStringLiteral("KİŞİ 3"));
+    ASSERT_EQ(p->asString(QStringLiteral("resim")), shared);
+    editors::deletePerson(*f.dm);
+    EXPECT_FALSE(QFile::exists(data::localPath(shared)));
+}
