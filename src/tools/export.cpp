@@ -1,11 +1,13 @@
 // sorelta-export: writes one person's CV without the window, with the same
 // preparation, layout and writers the program uses.
 //
-//   sorelta-export [--db PATH] [--person SABITID] [--template 1-4]
+//   sorelta-export [--db PATH] [--person SABITID] [--template N|FILE]
 //                  [--settings SET_CV] [--side-color #RRGGBB] [--side-text-color #RRGGBB]
 //                  [--top-color #RRGGBB] [--top-text-color #RRGGBB]
 //                  [--graph-style 0-2] [--image-format 0-1]
 //                  [--format pdf|docx|png|layout] OUTPUT
+//
+//   sorelta-export --check-template FILE
 //
 // Exit 0 on success; otherwise one line on stderr and exit 1, with no
 // partial output left behind.
@@ -41,6 +43,7 @@ struct Arguments {
     QString db = QStringLiteral("datacv.db");
     std::optional<qint64> person;
     int templateNumber = 1;
+    QString templateFile;       // a template file instead of a built-in one
     QString settings;
     QString format;
     QString output;
@@ -65,11 +68,12 @@ int parseInt(const QString& option, const QString& v, int low, int high)
 }
 
 const char kUsage[] =
-    "usage: sorelta-export [--db PATH] [--person SABITID] [--template 1-4]\n"
+    "usage: sorelta-export [--db PATH] [--person SABITID] [--template N|FILE]\n"
     "                      [--settings SET_CV] [--side-color #RRGGBB] [--side-text-color #RRGGBB]\n"
     "                      [--top-color #RRGGBB] [--top-text-color #RRGGBB]\n"
     "                      [--graph-style 0-2] [--image-format 0-1]\n"
-    "                      [--format pdf|docx|png|layout] OUTPUT\n";
+    "                      [--format pdf|docx|png|layout] OUTPUT\n"
+    "       sorelta-export --check-template FILE\n";
 
 Arguments parseArguments(const QStringList& args)
 {
@@ -96,8 +100,19 @@ Arguments parseArguments(const QStringList& args)
             a.person = v.toLongLong(&ok);
             if (!ok)
                 throw Failure(QStringLiteral("--person wants a SabitID, not \"%1\"").arg(v));
-        } else if (arg == u"--template")
-            a.templateNumber = parseInt(arg, v, 1, 4);
+        } else if (arg == u"--template") {
+            // a number picks a built-in template; anything else is a file
+            bool number = false;
+            v.toInt(&number);
+            if (number) {
+                int count = 0;
+                while (render::hasBuiltinTemplate(count + 1))
+                    ++count;
+                a.templateNumber = parseInt(arg, v, 1, count);
+            } else {
+                a.templateFile = v;
+            }
+        }
         else if (arg == u"--settings")
             a.settings = v;
         else if (arg == u"--side-color")
@@ -186,15 +201,36 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
         throw Failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
 }
 
+// Loads a template file as the program would and says what is wrong with
+// it: the file, the place in it and the reason, on one line.
+std::unique_ptr<render::Template> loadTemplateFile(const QString& path)
+{
+    try {
+        auto t = render::loadTemplateFile(path);
+        if (!t->preparation.present)
+            throw Failure(QStringLiteral("%1: template: no \"preparation\" block").arg(QFileInfo(path).fileName()));
+        return t;
+    } catch (const render::TemplateError& e) {
+        throw Failure(QString::fromStdString(e.what()));
+    }
+}
+
 int run(const QStringList& args)
 {
+    if (args.size() >= 2 && args[1] == u"--check-template") {
+        if (args.size() != 3)
+            throw Failure(QStringLiteral("usage: sorelta-export --check-template FILE"));
+        loadTemplateFile(args[2]);
+        return 0;
+    }
     Arguments a = parseArguments(args);
 
     const QFileInfo out(a.output);
     if (!out.absoluteDir().exists())
         throw Failure(QStringLiteral("cannot write %1: the folder %2 does not exist").arg(a.output, out.absolutePath()));
-    if (!render::hasBuiltinTemplate(a.templateNumber))
+    if (a.templateFile.isEmpty() && !render::hasBuiltinTemplate(a.templateNumber))
         throw Failure(QStringLiteral("template %1 is not yet supported").arg(a.templateNumber));
+    auto tmpl = a.templateFile.isEmpty() ? render::loadBuiltinTemplate(a.templateNumber) : loadTemplateFile(a.templateFile);
     if (!QFileInfo(a.db).isFile())
         throw Failure(QStringLiteral("the database %1 does not exist").arg(a.db));
 
@@ -208,8 +244,7 @@ int run(const QStringList& args)
     a.options.militaryFieldShown =
         dm.text(QStringLiteral("Personel"), 0, QStringLiteral("cinsiyet")) != QStringLiteral("Kadın");
 
-    auto tmpl = render::loadBuiltinTemplate(a.templateNumber);
-    render::prepareTemplate(*tmpl, a.templateNumber, a.options, dm);
+    render::prepareTemplate(*tmpl, a.options, dm);
     const render::DisplayList list = render::layoutTemplate(*tmpl, dm);
 
     if (a.format == u"layout")

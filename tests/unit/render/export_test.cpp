@@ -198,3 +198,49 @@ TEST(Export, FailuresExitOneWithOneLineAndNoFile)
     EXPECT_FALSE(QFile::exists(QStringLiteral("cv.pdf")));
     EXPECT_TRUE(QDir().entryList(QDir::Files).filter(QStringLiteral(".pdf")).isEmpty());
 }
+
+TEST(Export, TemplateFilesAreCheckedAndUsed)
+{
+    TestDir dir;
+    makeDatabase(QStringLiteral("datacv.db"));
+    auto write = [](const QString& name, const QByteArray& text) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    // a template of one's own: template 1 with a larger education title
+    write(QStringLiteral("mine.json"), R"({"format":"sorelta-template 1","extends":"template1","name":"Benim",
+        "changes":{"M_Egitim":{"font":{"size":"16pt","bold":true}}}})");
+    write(QStringLiteral("broken.json"), R"({"format":"sorelta-template 1","name":"x",)");
+    write(QStringLiteral("unprepared.json"),
+          R"({"format":"sorelta-template 1","name":"x","paper":{"width":"210mm","height":"297mm","margin":"10mm"},
+              "datasets":["Personel"],"pages":[{"name":"P1"}]})");
+    write(QStringLiteral("wrongname.json"), R"({"format":"sorelta-template 1","extends":"template1","name":"x",
+        "changes":{"M_Profiel":{"visible":false}}})");
+
+    const Result ok = exportCv({QStringLiteral("--check-template"), QStringLiteral("mine.json")});
+    EXPECT_EQ(ok.code, 0) << qPrintable(ok.err);
+    EXPECT_TRUE(ok.err.isEmpty()) << qPrintable(ok.err);
+
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"broken.json", "broken.json: template:"}, Case{"unprepared.json", "preparation"},
+                          Case{"wrongname.json", "m_profiel"}, Case{"missing.json", "missing.json"}}) {
+        const Result r = exportCv({QStringLiteral("--check-template"), QLatin1String(c.file)});
+        EXPECT_EQ(r.code, 1) << c.file;
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.reason))) << qPrintable(r.err);
+        EXPECT_EQ(r.err.count(u'\n'), 1) << qPrintable(r.err);
+    }
+
+    const Result made = exportCv({QStringLiteral("--person"), QStringLiteral("2"), QStringLiteral("--template"),
+                                  QStringLiteral("mine.json"), QStringLiteral("--format"), QStringLiteral("layout"),
+                                  QStringLiteral("cv.json")});
+    ASSERT_EQ(made.code, 0) << qPrintable(made.err);
+    const QJsonObject title = item(items(QStringLiteral("cv.json")), QStringLiteral("M_Egitim"));
+    EXPECT_EQ(title.value(QLatin1String("font_pt")).toDouble(), 16.0);
+    const Result bad = exportCv({QStringLiteral("--template"), QStringLiteral("broken.json"), QStringLiteral("cv.pdf")});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("cv.pdf")));
+}
