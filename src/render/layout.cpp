@@ -1,6 +1,7 @@
 #include "render/layout.h"
 
 #include "render/expression.h"
+#include "render/links.h"
 #include "render/richtext.h"
 #include "render/textlayout.h"
 
@@ -400,6 +401,7 @@ void Engine::emitObject(const Filled& f, int sheetIndex, QPointF origin, double 
             printed << lineText;
         }
         item.text = printed.join(u'\n');
+        linkRuns(item.runs, o.htmlTags ? parseBoldTags(f.text, false).text : f.text, o.font.family, o.font.pointSize);
         break;
     }
     case ObjectKind::RichText:

@@ -1,5 +1,6 @@
 #include "render/richtext.h"
 
+#include "render/links.h"
 #include "render/textlayout.h"
 #include "rtf/rtfreader.h"
 
@@ -44,9 +45,11 @@ std::unique_ptr<QTextDocument> buildRichDocument(const QString& source, const Fi
         const QString value = lookup(segments[0].dataset, segments[0].field);
         if (rtf::isRtf(value)) {
             rtf::readRtf(*doc, QStringView(value));
+            linkDocument(*doc);
             return doc;
         }
         QTextCursor(doc.get()).insertText(plainValue(value), plain);
+        linkDocument(*doc);
         return doc;
     }
 
@@ -62,6 +65,7 @@ std::unique_ptr<QTextDocument> buildRichDocument(const QString& source, const Fi
             cursor.insertText(plainValue(value), plain);
         }
     }
+    linkDocument(*doc);
     return doc;
 }
 

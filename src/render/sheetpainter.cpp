@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QTextLayout>
 
 namespace sorelta::render {
 
@@ -53,6 +54,28 @@ QSvgRenderer* ImageStore::svg(const QString& path)
 
 namespace {
 
+// A run that is a link is drawn as text carrying its target, so a PDF gets
+// a link annotation over exactly the run's glyphs; it looks the same.
+void drawLinkedRun(QPainter& p, const QFont& font, QPointF baseline, const TextRun& run)
+{
+    QTextLayout layout(run.text, font, p.device());
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    QTextCharFormat link;
+    link.setAnchor(true);
+    link.setAnchorHref(run.href);
+    layout.setFormats({QTextLayout::FormatRange{0, int(run.text.size()), link}});
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return;
+    line.setPosition(QPointF(0, 0));
+    layout.draw(&p, baseline - QPointF(0, line.ascent()));
+}
+
 void paintMemo(QPainter& p, const DisplayItem& it)
 {
     if (it.fill.isValid())
@@ -77,8 +100,13 @@ void paintMemo(QPainter& p, const DisplayItem& it)
     const QFont regular = makeFont(it.fontFamily, it.fontPointSize, false);
     const QFont bold = makeFont(it.fontFamily, it.fontPointSize, true);
     for (const TextRun& run : it.runs) {
-        p.setFont(run.bold ? bold : regular);
-        p.drawText(it.rect.topLeft() + run.baseline, run.text);
+        const QFont& font = run.bold ? bold : regular;
+        if (run.href.isEmpty()) {
+            p.setFont(font);
+            p.drawText(it.rect.topLeft() + run.baseline, run.text);
+        } else {
+            drawLinkedRun(p, font, it.rect.topLeft() + run.baseline, run);
+        }
     }
 }
 
