@@ -165,8 +165,10 @@ RichTextEditor::RichTextEditor(QWidget* parent, data::DataSource* source, const 
     m_edit->setGeometry(desc.editorRect);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_edit->setTabChangesFocus(true);
-    QFont font(QStringLiteral("Segoe UI"));
-    font.setPixelSize(15);
+    // the font the CV templates print descriptions in, so what is typed
+    // looks like what prints and is stored in that font
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(10);
     m_edit->setFont(font);
     m_edit->document()->setDefaultFont(font);
 

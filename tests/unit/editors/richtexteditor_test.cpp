@@ -6,6 +6,7 @@
 #include "rtf/richtext.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -236,8 +237,9 @@ TEST(RichTextToolbar, EveryEditorHasItsOwnToolbar)
         auto* toolbar = f.get<QWidget>(e.toolbar);
         ASSERT_TRUE(edit && toolbar);
         EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        EXPECT_EQ(edit->document()->defaultFont().family(), QStringLiteral("Segoe UI"));
-        EXPECT_EQ(edit->document()->defaultFont().pixelSize(), 15);
+        // the CV's body font: Arial 10 pt
+        EXPECT_EQ(edit->document()->defaultFont().family(), QStringLiteral("Arial"));
+        EXPECT_EQ(edit->document()->defaultFont().pointSizeF(), 10.0);
         const int images[4] = {12, 11, 10, 13};
         QToolButton* b[4];
         for (int i = 0; i < 4; ++i) {
@@ -262,6 +264,9 @@ TEST(RichTextToolbar, EveryEditorHasItsOwnToolbar)
         ASSERT_NE(c.block().textList(), nullptr);
         const QString stored = f.ds(e.section)->asString(QStringLiteral("aciklama"));
         EXPECT_TRUE(stored.startsWith(QStringLiteral("{\\rtf")));
+        // typed text is stored in that font
+        EXPECT_TRUE(stored.contains(QRegularExpression(QStringLiteral("\\{\\\\f0[^;]* Arial;\\}")))) << qPrintable(stored);
+        EXPECT_TRUE(stored.contains(QStringLiteral("\\f0\\fs20"))) << qPrintable(stored);
         QTextDocument reread;
         rtf::loadRichText(reread, stored);
         EXPECT_EQ(reread.toPlainText(), QStringLiteral("abc"));
