@@ -1,5 +1,6 @@
 #include "render/docxwriter.h"
 
+#include "render/sheetpainter.h"
 #include "render/writers.h"
 
 #include <QBuffer>
@@ -150,7 +151,7 @@ private:
     QString richText(const DisplayItem& it);
     QString picture(const DisplayItem& it);
     QString line(const QLineF& l, const QColor& color, double width, const QString& name);
-    const Media* mediaFor(const QString& path, const QSizeF& drawnSize);
+    const Media* mediaFor(const QString& path, const QSizeF& drawnSize, const QColor& tint);
     QString linked(const QString& href, const QString& runs);
 
     const DisplayList& m_list;
@@ -396,17 +397,22 @@ QString DocxBuilder::richText(const DisplayItem& it)
     return shape(box, false, it.name, spPrFor(box.size(), it.fill), body, bodyPr);
 }
 
-const Media* DocxBuilder::mediaFor(const QString& path, const QSizeF& drawnSize)
+const Media* DocxBuilder::mediaFor(const QString& path, const QSizeF& drawnSize, const QColor& tint)
 {
     const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
-    const QString key = svg ? path + QStringLiteral("@%1x%2").arg(drawnSize.width()).arg(drawnSize.height()) : path;
+    QString key = svg ? path + QStringLiteral("@%1x%2").arg(drawnSize.width()).arg(drawnSize.height()) : path;
+    if (tint.isValid())
+        key += u'|' + tint.name(QColor::HexArgb);
     if (auto it = m_mediaIndex.constFind(key); it != m_mediaIndex.constEnd())
         return &m_media[*it];
 
     QByteArray bytes;
     QString ext;
     if (svg) {
-        QSvgRenderer renderer(path);
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return nullptr;
+        QSvgRenderer renderer(tint.isValid() ? tintedSvg(f.readAll(), tint) : f.readAll());
         if (!renderer.isValid())
             return nullptr;
         const QSize px = (drawnSize * kSvgScale).toSize().expandedTo(QSize(1, 1));
@@ -426,7 +432,16 @@ const Media* DocxBuilder::mediaFor(const QString& path, const QSizeF& drawnSize)
             return nullptr;
         bytes = f.readAll();
         const QByteArray head = bytes.left(8);
-        if (head.startsWith("\x89PNG")) {
+        if (tint.isValid()) {
+            QImage image;
+            if (!image.loadFromData(bytes))
+                return nullptr;
+            bytes.clear();
+            QBuffer buf(&bytes);
+            buf.open(QIODevice::WriteOnly);
+            tintedImage(image, tint).save(&buf, "PNG");
+            ext = QStringLiteral("png");
+        } else if (head.startsWith("\x89PNG")) {
             ext = QStringLiteral("png");
         } else if (head.startsWith("\xFF\xD8")) {
             ext = QStringLiteral("jpeg");
@@ -460,7 +475,7 @@ QString DocxBuilder::picture(const DisplayItem& it)
     const QRectF shown = it.imageRect.intersected(clip);
     if (shown.isEmpty())
         return {};
-    const Media* m = mediaFor(it.imagePath, it.imageRect.size());
+    const Media* m = mediaFor(it.imagePath, it.imageRect.size(), it.tint);
     if (!m)
         return {};
     // the part of the picture outside the box is cropped, in 1/1000 %

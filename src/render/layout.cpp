@@ -419,6 +419,7 @@ void Engine::emitObject(const Filled& f, int sheetIndex, QPointF origin, double 
         item.kind = ItemKind::Picture;
         item.clip = limit(item.rect);
         item.imagePath = f.imagePath;
+        item.tint = o.tint;
         QSizeF size = f.imageSize;
         if (o.pictureStretched) {
             size = o.keepAspectRatio ? f.imageSize.scaled(item.rect.size(), Qt::KeepAspectRatio) : item.rect.size();

@@ -78,6 +78,7 @@ public:
     QString fileLink;            // an expression naming the image file
     bool pictureStretched = true;
     bool keepAspectRatio = true;
+    QColor tint;                 // valid: drawn in this colour (see DisplayItem::tint)
 
     // Line: drawn along its top edge in this colour.
     QColor lineColor = Qt::gray;

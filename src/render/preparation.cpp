@@ -2,6 +2,8 @@
 
 #include "render/length.h"
 
+#include <cmath>
+
 namespace sorelta::render {
 
 namespace {
@@ -34,6 +36,19 @@ const Descriptor& descriptor(int number)
     if (number < 1 || number > 4)
         throw PreparationError(QStringLiteral("there is no template %1").arg(number).toStdString());
     return d[number - 1];
+}
+
+// `c`, darkened as far as needed to stand out on white paper.
+QColor inkOnWhite(QColor c)
+{
+    auto luminance = [](const QColor& x) {
+        auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(x.redF()) + 0.7152 * lin(x.greenF()) + 0.0722 * lin(x.blueF());
+    };
+    // a contrast of 2.5 to white: about that of the grey the bars had
+    for (int i = 0; i < 20 && 1.05 / (luminance(c) + 0.05) < 2.5; ++i)
+        c = QColor::fromRgbF(c.redF() * 0.9, c.greenF() * 0.9, c.blueF() * 0.9);
+    return c;
 }
 
 double cm(double v)
@@ -242,6 +257,10 @@ void prepareTemplate(Template& tmpl, int number, const CvOptions& o, const data:
     }
     for (const QString& level : d.levelTexts)
         p.object(level).font.color = o.sideTextColor;
+    // level pictures are drawn in the side-text colour; template 4's skill
+    // bars stand on the white main column and take the side colour
+    p.object(QStringLiteral("Picture2")).tint = o.sideTextColor;
+    p.object(QStringLiteral("Picture3")).tint = d.fixedSkillLink ? inkOnWhite(o.sideColor) : o.sideTextColor;
 
     // 6. level graphics
     if (o.graphStyle == 0 || o.graphStyle == 1) {
