@@ -261,11 +261,16 @@ void linkRuns(QVector<TextRun>& runs, const QString& plain, const QString& famil
 
 void linkDocument(QTextDocument& doc)
 {
+    QTextCursor c(&doc);
+    bool editing = false;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         const QString text = b.text();
         const QVector<LinkSpan> links = findLinks(text);
         for (const LinkSpan& l : links) {
-            QTextCursor c(&doc);
+            if (!editing) {
+                c.beginEditBlock(); // the document is laid out again once, at the end
+                editing = true;
+            }
             c.setPosition(b.position() + int(l.start));
             c.setPosition(b.position() + int(l.start + l.length), QTextCursor::KeepAnchor);
             QTextCharFormat f;
@@ -274,6 +279,8 @@ void linkDocument(QTextDocument& doc)
             c.mergeCharFormat(f);
         }
     }
+    if (editing)
+        c.endEditBlock();
 }
 
 } // namespace sorelta::render

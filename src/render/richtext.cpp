@@ -38,6 +38,7 @@ void useBodyFont(QTextDocument& doc, const QFont& body)
         int position;
         int length;
         double size;
+        QStringList families;
     };
     QVector<Piece> pieces;
     QHash<double, qsizetype> characters; // size -> how many characters have it
@@ -47,7 +48,7 @@ void useBodyFont(QTextDocument& doc, const QFont& body)
             if (!frag.isValid())
                 continue;
             const double size = sizeOf(frag.charFormat());
-            pieces.append(Piece{frag.position(), frag.length(), size});
+            pieces.append(Piece{frag.position(), frag.length(), size, frag.charFormat().fontFamilies().toStringList()});
             characters[size] += frag.length();
         }
     }
@@ -62,8 +63,15 @@ void useBodyFont(QTextDocument& doc, const QFont& body)
     const double factor = bodySize / common;
     const QStringList family{body.family()};
 
+    // one edit for all changes: the document is laid out once, not per piece
     QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    auto unchanged = [&family, factor](const QStringList& families, double size) {
+        return families == family && qFuzzyCompare(size * factor, size);
+    };
     for (const Piece& p : pieces) {
+        if (unchanged(p.families, p.size))
+            continue; // the usual case: a description written in the body font
         cursor.setPosition(p.position);
         cursor.setPosition(p.position + p.length, QTextCursor::KeepAnchor);
         QTextCharFormat f;
@@ -73,12 +81,16 @@ void useBodyFont(QTextDocument& doc, const QFont& body)
     }
     // the paragraphs' own character formats size empty lines and bullets
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextCharFormat own = b.charFormat();
+        if (unchanged(own.fontFamilies().toStringList(), sizeOf(own)))
+            continue;
         QTextCursor bc(b);
         QTextCharFormat f;
         f.setFontFamilies(family);
         f.setFontPointSize(sizeOf(b.charFormat()) * factor);
         bc.mergeBlockCharFormat(f);
     }
+    cursor.endEditBlock();
 }
 
 QString plainValue(QString value)
@@ -90,13 +102,10 @@ QString plainValue(QString value)
 
 } // namespace
 
-std::unique_ptr<QTextDocument> buildRichDocument(const QString& source, const FieldLookup& lookup,
-                                                 const QFont& baseFont)
-{
-    auto doc = std::make_unique<QTextDocument>();
-    prepareDocument(*doc, baseFont);
-    doc->documentLayout()->setPaintDevice(measureDevice());
+namespace {
 
+void fillDocument(QTextDocument& doc, const QString& source, const FieldLookup& lookup, const QFont& baseFont)
+{
     const QVector<TextSegment> segments = splitExpressions(source);
     QTextCharFormat plain;
     plain.setFont(baseFont);
@@ -105,17 +114,15 @@ std::unique_ptr<QTextDocument> buildRichDocument(const QString& source, const Fi
     if (segments.size() == 1 && segments[0].isField) {
         const QString value = lookup(segments[0].dataset, segments[0].field);
         if (rtf::isRtf(value)) {
-            rtf::readRtf(*doc, QStringView(value));
-            useBodyFont(*doc, baseFont);
-            linkDocument(*doc);
-            return doc;
+            rtf::readRtf(doc, QStringView(value));
+            useBodyFont(doc, baseFont);
+        } else {
+            QTextCursor(&doc).insertText(plainValue(value), plain);
         }
-        QTextCursor(doc.get()).insertText(plainValue(value), plain);
-        linkDocument(*doc);
-        return doc;
+        return;
     }
 
-    QTextCursor cursor(doc.get());
+    QTextCursor cursor(&doc);
     for (const TextSegment& seg : segments) {
         const QString value = seg.isField ? lookup(seg.dataset, seg.field) : seg.text;
         if (seg.isField && rtf::isRtf(value)) {
@@ -128,7 +135,20 @@ std::unique_ptr<QTextDocument> buildRichDocument(const QString& source, const Fi
             cursor.insertText(plainValue(value), plain);
         }
     }
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> buildRichDocument(const QString& source, const FieldLookup& lookup,
+                                                 const QFont& baseFont)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    prepareDocument(*doc, baseFont);
+    // the content is complete before the document gets its layout, so it is
+    // laid out once and not after every change
+    fillDocument(*doc, source, lookup, baseFont);
     linkDocument(*doc);
+    doc->documentLayout()->setPaintDevice(measureDevice());
     return doc;
 }
 
