@@ -146,6 +146,7 @@ DisplayList sample()
     level.name = QStringLiteral("yildiz");
     level.imagePath = QStringLiteral("3.svg");
     level.rect = level.clip = level.imageRect = QRectF(40, 300, 90, 18);
+    level.tint = QColor(0x40, 0x20, 0x10); // drawn in the side-text colour
     one.items << level;
     list.sheets << one;
 
@@ -210,6 +211,9 @@ TEST(Docx, PackageIsCompleteAndWellFormed)
     QImage level;
     ASSERT_TRUE(level.loadFromData(parts[QStringLiteral("word/media/image2.png")]));
     EXPECT_EQ(level.size(), QSize(360, 72));
+    // in its tint: the white circle is drawn in the side-text colour
+    EXPECT_EQ(level.pixelColor(36, 36).rgb(), QColor(0x40, 0x20, 0x10).rgb());
+    EXPECT_EQ(level.pixelColor(100, 36).alpha(), 0); // between the circles
 }
 
 TEST(Docx, WriteReplacesTheFileOnlyWhenComplete)
