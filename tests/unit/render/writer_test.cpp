@@ -294,51 +294,57 @@ TEST(PdfWriter, AddressesAreLinksOverTheirWordsAndTheDocumentIsNamed)
     d.add(QStringLiteral("Sosyal"), {{"aciklama", QStringLiteral("GitHub: github.com/aysekaya")}});
     CvOptions o;
     o.personalFields[6] = o.personalFields[7] = true; // LinkedIn, web site
-    DisplayList list = renderT1(d, o);
-    list.title = QStringLiteral("AYŞE KAYA - CV");
-    list.author = QStringLiteral("AYŞE KAYA");
-    writePdf(list, QStringLiteral("cv.pdf"), QStringLiteral("dosya-adi"));
+    DisplayList list;
+    for (int n = 4; n >= 1; --n) {
+        SCOPED_TRACE(QStringLiteral("template %1").arg(n).toStdString());
+        auto t = loadBuiltinTemplate(n);
+        prepareTemplate(*t, n, o, d);
+        list = layoutTemplate(*t, d);
+        list.title = QStringLiteral("AYŞE KAYA - CV");
+        list.author = QStringLiteral("AYŞE KAYA");
+        writePdf(list, QStringLiteral("cv.pdf"), QStringLiteral("dosya-adi"));
 
-    const auto links = linkAnnotations(QStringLiteral("cv.pdf"));
-    const auto words = pdfWords(QStringLiteral("cv.pdf"));
-    if (!links || !words)
-        GTEST_SKIP() << "qpdf or pdftotext is not installed";
+        const auto links = linkAnnotations(QStringLiteral("cv.pdf"));
+        const auto words = pdfWords(QStringLiteral("cv.pdf"));
+        if (!links || !words)
+            GTEST_SKIP() << "qpdf or pdftotext is not installed";
 
-    // every address is a link over its own word...
-    struct Expected {
-        const char* word;
-        const char* uri;
-    };
-    const Expected expected[] = {
-        {"ayse.kaya@example.com", "mailto:ayse.kaya@example.com"},
-        {"linkedin.com/in/ayse-kaya", "https://linkedin.com/in/ayse-kaya"},
-        {"www.aysekaya.dev", "https://www.aysekaya.dev"},
-        {"m@example.com", "mailto:m@example.com"},          // a reference, beside its phone number
-        {"https://ornek.org/gonullu", "https://ornek.org/gonullu"}, // inside a description
-        {"github.com/aysekaya", "https://github.com/aysekaya"},
-    };
-    for (const Expected& e : expected) {
-        int found = 0;
-        for (const PdfBox& w : *words) {
-            if (w.text != QString::fromUtf8(e.word))
-                continue;
-            ++found;
-            const bool covered = std::any_of(links->begin(), links->end(), [&](const PdfBox& l) {
-                return l.page == w.page && l.text == QString::fromUtf8(e.uri) && l.rect.contains(w.rect.center());
-            });
-            EXPECT_TRUE(covered) << e.word << " on page " << w.page + 1;
+        // every address is a link over its own word...
+        struct Expected {
+            const char* word;
+            const char* uri;
+        };
+        const Expected expected[] = {
+            {"ayse.kaya@example.com", "mailto:ayse.kaya@example.com"},
+            {"linkedin.com/in/ayse-kaya", "https://linkedin.com/in/ayse-kaya"},
+            {"www.aysekaya.dev", "https://www.aysekaya.dev"},
+            {"m@example.com", "mailto:m@example.com"},          // a reference, beside its phone number
+            {"https://ornek.org/gonullu", "https://ornek.org/gonullu"}, // inside a description
+            {"github.com/aysekaya", "https://github.com/aysekaya"},
+        };
+        for (const Expected& e : expected) {
+            int found = 0;
+            for (const PdfBox& w : *words) {
+                if (w.text != QString::fromUtf8(e.word))
+                    continue;
+                ++found;
+                const bool covered = std::any_of(links->begin(), links->end(), [&](const PdfBox& l) {
+                    return l.page == w.page && l.text == QString::fromUtf8(e.uri) && l.rect.contains(w.rect.center());
+                });
+                EXPECT_TRUE(covered) << e.word << " on page " << w.page + 1;
+            }
+            EXPECT_GT(found, 0) << e.word;
         }
-        EXPECT_GT(found, 0) << e.word;
-    }
-    // ...and no link lies over anything else: the words under a link are its
-    // address (the label beside an address is not part of it)
-    for (const PdfBox& l : *links) {
-        QStringList under;
-        for (const PdfBox& w : *words)
-            if (w.page == l.page && l.rect.intersects(w.rect.adjusted(1, 1, -1, -1)))
-                under << w.text;
-        ASSERT_EQ(under.size(), 1) << qPrintable(l.text) << ": " << qPrintable(under.join(u' '));
-        EXPECT_TRUE(l.text.endsWith(under.first())) << qPrintable(l.text) << " over " << qPrintable(under.first());
+        // ...and no link lies over anything else: the words under a link are
+        // its address (the label beside an address is not part of it)
+        for (const PdfBox& l : *links) {
+            QStringList under;
+            for (const PdfBox& w : *words)
+                if (w.page == l.page && l.rect.intersects(w.rect.adjusted(1, 1, -1, -1)))
+                    under << w.text;
+            ASSERT_EQ(under.size(), 1) << qPrintable(l.text) << ": " << qPrintable(under.join(u' '));
+            EXPECT_TRUE(l.text.endsWith(under.first())) << qPrintable(l.text) << " over " << qPrintable(under.first());
+        }
     }
 
     QByteArray info;
