@@ -171,7 +171,14 @@ QVector<LinkSpan> findLinks(QStringView text)
         while (start < end && !text[start].isLetterOrNumber())
             ++start;
         if (start < end) {
-            if (auto span = addressAt(text.mid(start, end - start))) {
+            auto span = addressAt(text.mid(start, end - start));
+            // a label written against its address: "E-Posta:ayse@ornek.com"
+            const qsizetype colon = text.mid(start, end - start).indexOf(u':');
+            if (!span && colon > 0 && start + colon + 1 < end) {
+                start += colon + 1;
+                span = addressAt(text.mid(start, end - start));
+            }
+            if (span) {
                 span->start = start;
                 out.append(*span);
             }

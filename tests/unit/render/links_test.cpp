@@ -36,10 +36,13 @@ TEST(Links, AddressesAreFoundWithTheirTargets)
         {"mailto:ik@firma.com.tr", "mailto:ik@firma.com.tr", "mailto:ik@firma.com.tr"},
         {"GitHub: github.com/ayse.", "github.com/ayse", "https://github.com/ayse"},
         {"Linkedin.Com/In/Ayse", "Linkedin.Com/In/Ayse", "https://Linkedin.Com/In/Ayse"},
+        {"E-Posta:ayse@ornek.com", "ayse@ornek.com", "mailto:ayse@ornek.com"},
+        {"Web:www.ornek.com", "www.ornek.com", "https://www.ornek.com"},
         // words with full stops that are not addresses
         {"Node.js, ASP.NET ve Vue.js ile 3.5 yıl", "", ""},
         {"12.03.1990 tarihinde, v2.1 sürümü, e.g. bu", "", ""},
         {"Twitter: @aysekaya", "", ""},
+        {"Saat:10.30", "", ""},
         {"ayse@localhost", "", ""},
         {"ftp://dosya.ornek.com", "", ""},
         {"www.", "", ""},
