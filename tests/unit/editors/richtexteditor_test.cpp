@@ -5,7 +5,10 @@
 #include "pagefixture.h"
 #include "rtf/richtext.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -205,6 +208,53 @@ TEST(RichTextToolbar, PlainTextOpensUnformattedAndIsStoredAsRtfAfterFormatting)
     EXPECT_TRUE(c.charFormat().font().bold());
     c.setPosition(5);
     EXPECT_FALSE(c.charFormat().font().bold());
+}
+
+// Text pasted from a word processor or a web page keeps its styles and
+// bullets but is set in the CV's body font, its commonest size at 10 pt.
+TEST(RichTextToolbar, PastedTextTakesTheBodyFontAndKeepsItsStyles)
+{
+    struct Case {
+        const char* html;
+        double bigSize; // the heading's size once pasted
+    };
+    const Case cases[] = {
+        {"<p><span style=\"font-family:Calibri; font-size:11pt\">uzun bir paragraf metni burada <b>kalın</b> "
+         "<i>eğik</i> <u>altı çizili</u> <span style=\"color:#c00000\">kırmızı</span></span></p>"
+         "<p><span style=\"font-family:Cambria; font-size:22pt\">Başlık</span></p>",
+         20.0},
+        {"<div style=\"font-family:Segoe UI; font-size:16px\">uzun bir paragraf metni burada <b>kalın</b> "
+         "<i>eğik</i> <u>altı çizili</u> <font color=\"#c00000\">kırmızı</font>"
+         "<div style=\"font-size:24px\">Başlık</div></div>",
+         15.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        ProfileFixture f{QString()};
+        auto* mime = new QMimeData;
+        mime->setHtml(QString::fromUtf8(c.html));
+        QGuiApplication::clipboard()->setMimeData(mime);
+        f.edit->paste();
+        const QString text = f.edit->toPlainText();
+        ASSERT_TRUE(text.contains(QStringLiteral("Başlık"))) << qPrintable(text);
+
+        auto formatAt = [&](const QString& word) {
+            QTextCursor cursor(f.edit->document());
+            cursor.setPosition(int(text.indexOf(word)) + 1);
+            return cursor.charFormat();
+        };
+        for (const char* word : {"uzun", "kalın", "eğik", "kırmızı", "Başlık"}) {
+            const QTextCharFormat cf = formatAt(QString::fromUtf8(word));
+            EXPECT_EQ(cf.font().family(), QStringLiteral("Arial")) << word;
+        }
+        EXPECT_NEAR(formatAt(QStringLiteral("uzun")).font().pointSizeF(), 10.0, 0.01);
+        EXPECT_NEAR(formatAt(QStringLiteral("Başlık")).font().pointSizeF(), c.bigSize, 0.01);
+        EXPECT_TRUE(formatAt(QStringLiteral("kalın")).font().bold());
+        EXPECT_FALSE(formatAt(QStringLiteral("uzun")).font().bold());
+        EXPECT_TRUE(formatAt(QStringLiteral("eğik")).fontItalic());
+        EXPECT_TRUE(formatAt(QStringLiteral("altı")).fontUnderline());
+        EXPECT_EQ(formatAt(QStringLiteral("kırmızı")).foreground().color(), QColor(0xc0, 0, 0));
+    }
 }
 
 TEST(RichTextToolbar, EveryEditorHasItsOwnToolbar)
