@@ -1,12 +1,15 @@
 #include "editors/richtexteditor.h"
 
 #include "editors/richtextbinding.h"
+#include "rtf/richtext.h"
 
 #include <QFrame>
+#include <QMimeData>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextList>
 
@@ -50,6 +53,29 @@ QIcon glyphIcon(const QString& glyph, bool bold, bool italic, bool underline)
     p.drawText(pm.rect(), Qt::AlignCenter, glyph);
     return QIcon(pm);
 }
+
+// The description editor: formatted text pasted from other programs keeps
+// its bold, italic, underline, bullets and colours but takes the editor's
+// font, so it looks as it will print.
+class DescriptionEdit : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (!source || !source->hasHtml() || !acceptRichText()) {
+            QTextEdit::insertFromMimeData(source);
+            return;
+        }
+        QTextDocument pasted;
+        pasted.setDefaultFont(document()->defaultFont());
+        QTextCursor(&pasted).insertFragment(QTextDocumentFragment::fromHtml(source->html(), &pasted));
+        rtf::useBodyFont(pasted, document()->defaultFont());
+        textCursor().insertFragment(QTextDocumentFragment(&pasted));
+        ensureCursorVisible();
+    }
+};
 
 } // namespace
 
@@ -160,13 +186,15 @@ RichTextEditor::RichTextEditor(QWidget* parent, data::DataSource* source, const 
     m_bullets = addButton(desc.bullets, 13, QStringLiteral("•"), x);
     m_bullets->setIcon(glyphIcon(QStringLiteral("•≡"), true, false, false));
 
-    m_edit = new QTextEdit(parent);
+    m_edit = new DescriptionEdit(parent);
     m_edit->setObjectName(QLatin1String(desc.editor));
     m_edit->setGeometry(desc.editorRect);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_edit->setTabChangesFocus(true);
-    QFont font(QStringLiteral("Segoe UI"));
-    font.setPixelSize(15);
+    // the font the CV templates print descriptions in, so what is typed
+    // looks like what prints and is stored in that font
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(10);
     m_edit->setFont(font);
     m_edit->document()->setDefaultFont(font);
 

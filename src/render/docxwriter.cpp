@@ -1,5 +1,6 @@
 #include "render/docxwriter.h"
 
+#include "render/sheetpainter.h"
 #include "render/writers.h"
 
 #include <QBuffer>
@@ -139,6 +140,8 @@ public:
 
     QString document();
     const QVector<Media>& media() const { return m_media; }
+    // relationship id -> link target, in the order the links were made
+    const QVector<QPair<QString, QString>>& links() const { return m_links; }
 
 private:
     QString anchor(const QRectF& box, bool behind, const QString& graphic, const QString& name);
@@ -148,14 +151,32 @@ private:
     QString richText(const DisplayItem& it);
     QString picture(const DisplayItem& it);
     QString line(const QLineF& l, const QColor& color, double width, const QString& name);
-    const Media* mediaFor(const QString& path, const QSizeF& drawnSize);
+    const Media* mediaFor(const QString& path, const QSizeF& drawnSize, const QColor& tint);
+    QString linked(const QString& href, const QString& runs);
 
     const DisplayList& m_list;
     QVector<Media> m_media;
     QHash<QString, int> m_mediaIndex;
+    QVector<QPair<QString, QString>> m_links;
+    QHash<QString, QString> m_linkIds; // target -> relationship id
     int m_nextId = 1;
     int m_z = 1;
 };
+
+// Runs wrapped in a hyperlink to `href`; one relationship per target.
+QString DocxBuilder::linked(const QString& href, const QString& runs)
+{
+    if (href.isEmpty())
+        return runs;
+    QString id = m_linkIds.value(href);
+    if (id.isEmpty()) {
+        id = QStringLiteral("rIdLink%1").arg(m_links.size() + 1);
+        m_links.append({id, href});
+        m_linkIds.insert(href, id);
+    }
+    return QStringLiteral("<w:hyperlink r:id=\"%1\" w:history=\"1\">").arg(id) + runs
+        + QStringLiteral("</w:hyperlink>");
+}
 
 QString DocxBuilder::anchor(const QRectF& box, bool behind, const QString& graphic, const QString& name)
 {
@@ -297,7 +318,7 @@ QString DocxBuilder::memo(const DisplayItem& it)
             body += QStringLiteral("</w:pPr>");
             for (const TextRun* r : l.runs) {
                 style.bold = r->bold || it.fontBold;
-                body += run(style, r->text);
+                body += linked(r->href, run(style, r->text));
             }
             body += QStringLiteral("</w:p>");
         }
@@ -356,7 +377,7 @@ QString DocxBuilder::richText(const DisplayItem& it)
             s.underline = cf.fontUnderline();
             s.strike = cf.fontStrikeOut();
             s.color = cf.foreground().style() != Qt::NoBrush ? cf.foreground().color() : QColor(Qt::black);
-            body += run(s, frag.text());
+            body += linked(cf.isAnchor() ? cf.anchorHref() : QString(), run(s, frag.text()));
         }
         body += QStringLiteral("</w:p>");
     }
@@ -376,17 +397,22 @@ QString DocxBuilder::richText(const DisplayItem& it)
     return shape(box, false, it.name, spPrFor(box.size(), it.fill), body, bodyPr);
 }
 
-const Media* DocxBuilder::mediaFor(const QString& path, const QSizeF& drawnSize)
+const Media* DocxBuilder::mediaFor(const QString& path, const QSizeF& drawnSize, const QColor& tint)
 {
     const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
-    const QString key = svg ? path + QStringLiteral("@%1x%2").arg(drawnSize.width()).arg(drawnSize.height()) : path;
+    QString key = svg ? path + QStringLiteral("@%1x%2").arg(drawnSize.width()).arg(drawnSize.height()) : path;
+    if (tint.isValid())
+        key += u'|' + tint.name(QColor::HexArgb);
     if (auto it = m_mediaIndex.constFind(key); it != m_mediaIndex.constEnd())
         return &m_media[*it];
 
     QByteArray bytes;
     QString ext;
     if (svg) {
-        QSvgRenderer renderer(path);
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return nullptr;
+        QSvgRenderer renderer(tint.isValid() ? tintedSvg(f.readAll(), tint) : f.readAll());
         if (!renderer.isValid())
             return nullptr;
         const QSize px = (drawnSize * kSvgScale).toSize().expandedTo(QSize(1, 1));
@@ -406,7 +432,16 @@ const Media* DocxBuilder::mediaFor(const QString& path, const QSizeF& drawnSize)
             return nullptr;
         bytes = f.readAll();
         const QByteArray head = bytes.left(8);
-        if (head.startsWith("\x89PNG")) {
+        if (tint.isValid()) {
+            QImage image;
+            if (!image.loadFromData(bytes))
+                return nullptr;
+            bytes.clear();
+            QBuffer buf(&bytes);
+            buf.open(QIODevice::WriteOnly);
+            tintedImage(image, tint).save(&buf, "PNG");
+            ext = QStringLiteral("png");
+        } else if (head.startsWith("\x89PNG")) {
             ext = QStringLiteral("png");
         } else if (head.startsWith("\xFF\xD8")) {
             ext = QStringLiteral("jpeg");
@@ -440,7 +475,7 @@ QString DocxBuilder::picture(const DisplayItem& it)
     const QRectF shown = it.imageRect.intersected(clip);
     if (shown.isEmpty())
         return {};
-    const Media* m = mediaFor(it.imagePath, it.imageRect.size());
+    const Media* m = mediaFor(it.imagePath, it.imageRect.size(), it.tint);
     if (!m)
         return {};
     // the part of the picture outside the box is cropped, in 1/1000 %
@@ -661,6 +696,10 @@ QByteArray renderDocx(const DisplayList& list, const QString& title)
         rels += QStringLiteral("<Relationship Id=\"%1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                                "relationships/image\" Target=\"%2\"/>")
                     .arg(m.relId, m.name);
+    for (const auto& [id, target] : builder.links())
+        rels += QStringLiteral("<Relationship Id=\"%1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                               "relationships/hyperlink\" Target=\"%2\" TargetMode=\"External\"/>")
+                    .arg(id, esc(target));
     rels += QStringLiteral("</Relationships>");
 
     const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
@@ -670,12 +709,14 @@ QByteArray renderDocx(const DisplayList& list, const QString& title)
                              "core-properties\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
                              "xmlns:dcterms=\"http://purl.org/dc/terms/\" xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" "
                              "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
-                             "<dc:title>%1</dc:title><dc:creator>Sorelta</dc:creator>"
-                             "<cp:lastModifiedBy>Sorelta</cp:lastModifiedBy>"
+                             "<dc:title>%1</dc:title><dc:creator>%3</dc:creator>"
+                             "<cp:lastModifiedBy>%3</cp:lastModifiedBy><dc:language>%4</dc:language>"
                              "<dcterms:created xsi:type=\"dcterms:W3CDTF\">%2</dcterms:created>"
                              "<dcterms:modified xsi:type=\"dcterms:W3CDTF\">%2</dcterms:modified>"
                              "</cp:coreProperties>")
-                             .arg(esc(title), now);
+                             .arg(esc(list.title.isEmpty() ? title : list.title), now,
+                                  esc(list.author.isEmpty() ? QStringLiteral("Sorelta") : list.author),
+                                  esc(list.language.isEmpty() ? QStringLiteral("tr-TR") : list.language));
     const QString app = QStringLiteral(
                             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                             "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
@@ -688,7 +729,7 @@ QByteArray renderDocx(const DisplayList& list, const QString& title)
     zip.add("_rels/.rels", QByteArray(kPackageRels));
     zip.add("word/document.xml", document);
     zip.add("word/_rels/document.xml.rels", rels.toUtf8());
-    zip.add("word/styles.xml", QByteArray(kStyles));
+    zip.add("word/styles.xml", QByteArray(kStyles).replace("tr-TR", (list.language.isEmpty() ? QStringLiteral("tr-TR") : list.language).toUtf8()));
     zip.add("word/settings.xml", QByteArray(kSettings));
     zip.add("word/numbering.xml", QByteArray(kNumbering));
     zip.add("docProps/core.xml", core.toUtf8());

@@ -1,6 +1,7 @@
 #include "render/layout.h"
 
 #include "render/expression.h"
+#include "render/links.h"
 #include "render/richtext.h"
 #include "render/textlayout.h"
 
@@ -812,6 +813,7 @@ void Engine::emitObject(const Filled& f, int sheetIndex, QPointF origin, double 
             printed << lineText;
         }
         item.text = printed.join(u'\n');
+        linkRuns(item.runs, o.htmlTags ? parseBoldTags(f.text, false).text : f.text, o.font.family, o.font.pointSize);
         break;
     }
     case ObjectKind::RichText:
@@ -829,6 +831,7 @@ void Engine::emitObject(const Filled& f, int sheetIndex, QPointF origin, double 
         item.kind = ItemKind::Picture;
         item.clip = limit(item.rect);
         item.imagePath = f.imagePath;
+        item.tint = o.tint;
         QSizeF size = f.imageSize;
         if (o.pictureStretched) {
             size = o.keepAspectRatio ? f.imageSize.scaled(item.rect.size(), Qt::KeepAspectRatio) : item.rect.size();

@@ -249,7 +249,7 @@ void Reader::readPreparation(Template& t, const QJsonObject& o)
     for (const QJsonValue& v : o.value(QLatin1String("levels")).toArray()) {
         const QString at = where + QStringLiteral(".levels");
         const QJsonObject b = v.toObject();
-        checkKeys(b, at, {"dataset", "picture", "text", "fixedColumn"});
+        checkKeys(b, at, {"dataset", "picture", "text", "fixedColumn", "colour"});
         TemplatePreparation::Level level;
         level.dataset = string(b, "dataset", at, true);
         if (!t.datasets.contains(level.dataset, Qt::CaseInsensitive))
@@ -257,6 +257,15 @@ void Reader::readPreparation(Template& t, const QJsonObject& o)
         level.picture = objectName(b.value(QLatin1String("picture")), at + QStringLiteral(".picture"));
         level.text = objectName(b.value(QLatin1String("text")), at + QStringLiteral(".text"));
         level.fixedColumn = string(b, "fixedColumn", at, false);
+        const QString colour = b.value(QLatin1String("colour")).toString(QStringLiteral("sideText"));
+        if (colour == u"sideText")
+            level.tint = TemplatePreparation::Level::Tint::SideText;
+        else if (colour == u"sideOnWhite")
+            level.tint = TemplatePreparation::Level::Tint::SideOnWhite;
+        else if (colour == u"asDrawn")
+            level.tint = TemplatePreparation::Level::Tint::None;
+        else
+            fail(at + QStringLiteral(".colour"), QStringLiteral("\"sideText\", \"sideOnWhite\" or \"asDrawn\" expected"));
         p.levels.append(level);
     }
 }

@@ -94,6 +94,7 @@ public:
     QString fileLink;            // an expression naming the image file
     bool pictureStretched = true;
     bool keepAspectRatio = true;
+    QColor tint;                 // valid: drawn in this colour (see DisplayItem::tint)
 
     // Line: drawn along its top edge in this colour.
     QColor lineColor = Qt::gray;
@@ -179,6 +180,7 @@ struct TemplatePreparation {
         QString picture;
         QString text;
         QString fixedColumn;
+        enum class Tint { SideText, SideOnWhite, None } tint = Tint::SideText;
     };
     QVector<Level> levels;
 };

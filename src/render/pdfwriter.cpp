@@ -67,9 +67,35 @@ void replaceStringValue(QByteArray& dict, const QByteArray& key, const QByteArra
         dict.replace(v, len, value);
 }
 
+// Puts `key value` first in an object's dictionary, or replaces the value
+// the dictionary already has for it.
+void addEntry(QByteArray& dict, const QByteArray& key, const QByteArray& value)
+{
+    const qsizetype open = dict.indexOf("<<");
+    if (open < 0)
+        return;
+    if (dict.indexOf(key + ' ') >= 0 || dict.indexOf(key + '(') >= 0 || dict.indexOf(key + '<') >= 0) {
+        replaceStringValue(dict, key, value);
+        return;
+    }
+    dict.insert(open + 2, '\n' + key + ' ' + value);
+}
+
+// A language tag ("tr-TR") as a PDF string: plain when it is a usual tag.
+QByteArray languageTag(const QString& language)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9-]+$"));
+    return plain.match(language).hasMatch() ? '(' + language.toLatin1() + ')' : pdfTextString(language);
+}
+
+bool isCatalog(const QByteArray& dict)
+{
+    return dict.contains("/Type /Catalog") || dict.contains("/Type/Catalog");
+}
+
 } // namespace
 
-QByteArray finishPdf(const QByteArray& pdf)
+QByteArray finishPdf(const QByteArray& pdf, const QString& author, const QString& language)
 {
     // the trailer: where the table is, and which object is the information
     const qsizetype sx = pdf.lastIndexOf("startxref");
@@ -154,8 +180,13 @@ QByteArray finishPdf(const QByteArray& pdf)
                 }
             }
         }
-        if (o.number == infoObject)
+        if (o.number == infoObject) {
             replaceStringValue(o.dict, "/Producer", pdfTextString(QString::fromLatin1(kProducer)));
+            if (!author.isEmpty())
+                addEntry(o.dict, "/Author", pdfTextString(author));
+        }
+        if (!language.isEmpty() && isCatalog(o.dict))
+            addEntry(o.dict, "/Lang", languageTag(language));
     }
 
     // write it out again with a new table
@@ -199,7 +230,7 @@ QByteArray renderPdf(const DisplayList& list, const QString& title)
         const QPageSize size(list.paperSize * 72.0 / 96.0, QPageSize::Point, QString(), QPageSize::FuzzyOrientationMatch);
         writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         writer.setCreator(QStringLiteral("Sorelta"));
-        writer.setTitle(title);
+        writer.setTitle(list.title.isEmpty() ? title : list.title);
 
         QPainter painter;
         if (!painter.begin(&writer))
@@ -212,7 +243,7 @@ QByteArray renderPdf(const DisplayList& list, const QString& title)
         }
         painter.end();
     }
-    return finishPdf(bytes);
+    return finishPdf(bytes, list.author, list.language);
 }
 
 void writePdf(const DisplayList& list, const QString& path, const QString& title)

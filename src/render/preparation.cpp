@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <cmath>
+
 namespace sorelta::render {
 
 namespace {
@@ -12,6 +14,20 @@ namespace {
 // The key of each section in a template's preparation, by CvSection.
 const char* const kSectionKey[SecCount] = {"kisisel", "profil", "egitim", "deneyim", "yetenek", "dil", "kurs",
                                            "ref", "yayin", "ilgi", "sertifika", "sosyal", "ozel"};
+
+// `c`, darkened as far as needed to stand out on white paper.
+QColor inkOnWhite(QColor c)
+{
+    auto luminance = [](const QColor& x) {
+        auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(x.redF()) + 0.7152 * lin(x.greenF()) + 0.0722 * lin(x.blueF());
+    };
+    // a contrast of 2.5 to white: about that of the grey the bars had
+    for (int i = 0; i < 20 && 1.05 / (luminance(c) + 0.05) < 2.5; ++i)
+        c = QColor::fromRgbF(c.redF() * 0.9, c.greenF() * 0.9, c.blueF() * 0.9);
+    return c;
+}
+
 
 class Preparer {
 public:
@@ -264,6 +280,14 @@ void prepareTemplate(Template& tmpl, const CvOptions& o, const data::ReportData&
     for (const TemplatePreparation::Level& level : d.levels) {
         ReportObject& picture = p.object(level.picture);
         ReportObject& text = p.object(level.text);
+        // level pictures are drawn in the side-text colour, or (bars on the
+        // white main column) in the side colour, dark enough for white paper
+        if (level.tint == TemplatePreparation::Level::Tint::SideText)
+            picture.tint = o.sideTextColor;
+        else if (level.tint == TemplatePreparation::Level::Tint::SideOnWhite)
+            picture.tint = inkOnWhite(o.sideColor);
+        else
+            picture.tint = QColor();
         if (o.graphStyle == 0 || o.graphStyle == 1) {
             picture.visible = true;
             text.visible = false;

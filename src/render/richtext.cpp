@@ -1,6 +1,8 @@
 #include "render/richtext.h"
 
+#include "render/links.h"
 #include "render/textlayout.h"
+#include "rtf/richtext.h"
 #include "rtf/rtfreader.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -28,13 +30,10 @@ QString plainValue(QString value)
 
 } // namespace
 
-std::unique_ptr<QTextDocument> buildRichDocument(const QString& source, const FieldLookup& lookup,
-                                                 const QFont& baseFont)
-{
-    auto doc = std::make_unique<QTextDocument>();
-    prepareDocument(*doc, baseFont);
-    doc->documentLayout()->setPaintDevice(measureDevice());
+namespace {
 
+void fillDocument(QTextDocument& doc, const QString& source, const FieldLookup& lookup, const QFont& baseFont)
+{
     const QVector<TextSegment> segments = splitExpressions(source);
     QTextCharFormat plain;
     plain.setFont(baseFont);
@@ -43,25 +42,41 @@ std::unique_ptr<QTextDocument> buildRichDocument(const QString& source, const Fi
     if (segments.size() == 1 && segments[0].isField) {
         const QString value = lookup(segments[0].dataset, segments[0].field);
         if (rtf::isRtf(value)) {
-            rtf::readRtf(*doc, QStringView(value));
-            return doc;
+            rtf::readRtf(doc, QStringView(value));
+            rtf::useBodyFont(doc, baseFont);
+        } else {
+            QTextCursor(&doc).insertText(plainValue(value), plain);
         }
-        QTextCursor(doc.get()).insertText(plainValue(value), plain);
-        return doc;
+        return;
     }
 
-    QTextCursor cursor(doc.get());
+    QTextCursor cursor(&doc);
     for (const TextSegment& seg : segments) {
         const QString value = seg.isField ? lookup(seg.dataset, seg.field) : seg.text;
         if (seg.isField && rtf::isRtf(value)) {
             QTextDocument part;
             prepareDocument(part, baseFont);
             rtf::readRtf(part, QStringView(value));
+            rtf::useBodyFont(part, baseFont);
             cursor.insertFragment(QTextDocumentFragment(&part));
         } else {
             cursor.insertText(plainValue(value), plain);
         }
     }
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> buildRichDocument(const QString& source, const FieldLookup& lookup,
+                                                 const QFont& baseFont)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    prepareDocument(*doc, baseFont);
+    // the content is complete before the document gets its layout, so it is
+    // laid out once and not after every change
+    fillDocument(*doc, source, lookup, baseFont);
+    linkDocument(*doc);
+    doc->documentLayout()->setPaintDevice(measureDevice());
     return doc;
 }
 

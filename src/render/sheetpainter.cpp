@@ -4,7 +4,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
+#include <QRegularExpression>
+#include <QTextLayout>
+#include <cmath>
 
 namespace sorelta::render {
 
@@ -13,9 +17,71 @@ bool isSvgPath(const QString& path)
     return path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
 }
 
-const QImage* ImageStore::raster(const QString& path, const QSizeF& drawnSizePx)
+QImage tintedImage(const QImage& image, const QColor& tint)
 {
-    auto it = m_raster.find(path);
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb ink = tint.rgb();
+    bool transparent = false;
+    for (int y = 0; y < out.height() && !transparent; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(out.constScanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if (qAlpha(line[x]) < 255) {
+                transparent = true;
+                break;
+            }
+    }
+    constexpr int kInk = 0x99; // the bars' grey: full ink from here down
+    for (int y = 0; y < out.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb p = line[x];
+            if (transparent) {
+                line[x] = qRgba(qRed(ink), qGreen(ink), qBlue(ink), qAlpha(p));
+                continue;
+            }
+            const int light = qGray(p);
+            const double t = light <= kInk ? 0.0 : double(light - kInk) / (255 - kInk); // 0 ink, 1 white
+            auto mix = [t](int c) { return int(std::lround(c + (255 - c) * t)); };
+            line[x] = qRgb(mix(qRed(ink)), mix(qGreen(ink)), mix(qBlue(ink)));
+        }
+    }
+    return out;
+}
+
+QByteArray tintedSvg(const QByteArray& svg, const QColor& tint)
+{
+    static const QRegularExpression attribute(QStringLiteral("\\b(fill|stroke)(\\s*=\\s*)([\"'])([^\"']*)\\3"));
+    static const QRegularExpression property(QStringLiteral("\\b(fill|stroke)(\\s*:\\s*)([^;\"'}]*)"));
+    const QString colour = tint.name(QColor::HexRgb);
+    QString s = QString::fromUtf8(svg);
+    QString out;
+    qsizetype last = 0;
+    for (auto it = attribute.globalMatch(s); it.hasNext();) {
+        const auto m = it.next();
+        out += QStringView(s).mid(last, m.capturedStart() - last);
+        const bool none = m.captured(4).trimmed() == QLatin1String("none");
+        out += none ? m.captured(0) : m.captured(1) + m.captured(2) + m.captured(3) + colour + m.captured(3);
+        last = m.capturedEnd();
+    }
+    out += QStringView(s).mid(last);
+    s = out;
+    out.clear();
+    last = 0;
+    for (auto it = property.globalMatch(s); it.hasNext();) {
+        const auto m = it.next();
+        out += QStringView(s).mid(last, m.capturedStart() - last);
+        const bool none = m.captured(3).trimmed() == QLatin1String("none");
+        out += none ? m.captured(0) : m.captured(1) + m.captured(2) + colour;
+        last = m.capturedEnd();
+    }
+    out += QStringView(s).mid(last);
+    return out.toUtf8();
+}
+
+const QImage* ImageStore::raster(const QString& path, const QSizeF& drawnSizePx, const QColor& tint)
+{
+    const QString key = tint.isValid() ? path + u'|' + tint.name(QColor::HexArgb) : path;
+    auto it = m_raster.find(key);
     if (it == m_raster.end()) {
         QImageReader reader(path);
         reader.setDecideFormatFromContent(true);
@@ -23,7 +89,9 @@ const QImage* ImageStore::raster(const QString& path, const QSizeF& drawnSizePx)
         QImage img;
         if (!reader.read(&img))
             img = QImage();
-        it = m_raster.insert(path, img);
+        if (!img.isNull() && tint.isValid())
+            img = tintedImage(img, tint);
+        it = m_raster.insert(key, img);
     }
     if (it->isNull())
         return nullptr;
@@ -32,26 +100,56 @@ const QImage* ImageStore::raster(const QString& path, const QSizeF& drawnSizePx)
     const QSize most = (drawnSizePx * m_maxDpi / 96.0).toSize().expandedTo(QSize(1, 1));
     if (it->width() <= most.width() && it->height() <= most.height())
         return &*it;
-    const QString key = path + QStringLiteral("|%1x%2").arg(most.width()).arg(most.height());
-    auto sc = m_scaled.find(key);
+    const QString scaledKey = key + QStringLiteral("|%1x%2").arg(most.width()).arg(most.height());
+    auto sc = m_scaled.find(scaledKey);
     if (sc == m_scaled.end())
-        sc = m_scaled.insert(key, it->scaled(most, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        sc = m_scaled.insert(scaledKey, it->scaled(most, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return &*sc;
 }
 
-QSvgRenderer* ImageStore::svg(const QString& path)
+QSvgRenderer* ImageStore::svg(const QString& path, const QColor& tint)
 {
-    auto it = m_svg.find(path);
+    const QString key = tint.isValid() ? path + u'|' + tint.name(QColor::HexArgb) : path;
+    auto it = m_svg.find(key);
     if (it == m_svg.end()) {
-        auto r = std::make_shared<QSvgRenderer>(path);
-        if (!r->isValid())
+        std::shared_ptr<QSvgRenderer> r;
+        if (tint.isValid()) {
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly))
+                r = std::make_shared<QSvgRenderer>(tintedSvg(f.readAll(), tint));
+        } else {
+            r = std::make_shared<QSvgRenderer>(path);
+        }
+        if (r && !r->isValid())
             r.reset();
-        it = m_svg.insert(path, r);
+        it = m_svg.insert(key, r);
     }
     return it->get();
 }
 
 namespace {
+
+// A run that is a link is drawn as text carrying its target, so a PDF gets
+// a link annotation over exactly the run's glyphs; it looks the same.
+void drawLinkedRun(QPainter& p, const QFont& font, QPointF baseline, const TextRun& run)
+{
+    QTextLayout layout(run.text, font, p.device());
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    QTextCharFormat link;
+    link.setAnchor(true);
+    link.setAnchorHref(run.href);
+    layout.setFormats({QTextLayout::FormatRange{0, int(run.text.size()), link}});
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return;
+    line.setPosition(QPointF(0, 0));
+    layout.draw(&p, baseline - QPointF(0, line.ascent()));
+}
 
 void paintMemo(QPainter& p, const DisplayItem& it)
 {
@@ -77,8 +175,13 @@ void paintMemo(QPainter& p, const DisplayItem& it)
     const QFont regular = makeFont(it.fontFamily, it.fontPointSize, false);
     const QFont bold = makeFont(it.fontFamily, it.fontPointSize, true);
     for (const TextRun& run : it.runs) {
-        p.setFont(run.bold ? bold : regular);
-        p.drawText(it.rect.topLeft() + run.baseline, run.text);
+        const QFont& font = run.bold ? bold : regular;
+        if (run.href.isEmpty()) {
+            p.setFont(font);
+            p.drawText(it.rect.topLeft() + run.baseline, run.text);
+        } else {
+            drawLinkedRun(p, font, it.rect.topLeft() + run.baseline, run);
+        }
     }
 }
 
@@ -97,11 +200,11 @@ void paintRich(QPainter& p, const DisplayItem& it)
 void paintPicture(QPainter& p, const DisplayItem& it, ImageStore& images)
 {
     if (isSvgPath(it.imagePath)) {
-        if (QSvgRenderer* svg = images.svg(it.imagePath))
+        if (QSvgRenderer* svg = images.svg(it.imagePath, it.tint))
             svg->render(&p, it.imageRect);
         return;
     }
-    if (const QImage* img = images.raster(it.imagePath, it.imageRect.size())) {
+    if (const QImage* img = images.raster(it.imagePath, it.imageRect.size(), it.tint)) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(it.imageRect, *img);
     }

@@ -18,8 +18,10 @@ public:
     // larger pictures are scaled down once, smoothly.
     explicit ImageStore(double maxDpi = 0.0) : m_maxDpi(maxDpi) {}
 
-    const QImage* raster(const QString& path, const QSizeF& drawnSizePx);
-    QSvgRenderer* svg(const QString& path);
+    // With a valid `tint`, the picture recoloured by tintedImage() or
+    // tintedSvg().
+    const QImage* raster(const QString& path, const QSizeF& drawnSizePx, const QColor& tint = QColor());
+    QSvgRenderer* svg(const QString& path, const QColor& tint = QColor());
 
 private:
     double m_maxDpi;
@@ -29,6 +31,16 @@ private:
 };
 
 bool isSvgPath(const QString& path);
+
+// A picture drawn in one colour. A picture with transparency (the circle
+// and line level sets: white shapes) keeps its alpha and takes `tint` as
+// its colour. An opaque one (the level bars: mid grey on light grey) takes
+// `tint` as its ink: mid grey (#999999) and darker become `tint`, white
+// stays white, and the shades between become blends of the two.
+QImage tintedImage(const QImage& image, const QColor& tint);
+
+// An SVG drawing whose fills and strokes are all `tint` ("none" stays).
+QByteArray tintedSvg(const QByteArray& svg, const QColor& tint);
 
 // Draws one sheet's items in order. The painter's coordinates are template
 // pixels from the paper's top-left corner, on a device of 96 dots per inch

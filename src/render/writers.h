@@ -19,7 +19,9 @@ public:
 // The display list as a PDF document: one A4 page per sheet, text as real
 // text in embedded font subsets, lines and fills as vectors, SVG pictures
 // as vectors, compressed; header version 1.7; document information naming
-// Sorelta. `title` becomes the document title.
+// Sorelta; the list's title (or else `title`) and author as the document's,
+// its language as the document language. Text runs and rich text that
+// carry a link target are clickable.
 QByteArray renderPdf(const DisplayList& list, const QString& title);
 
 // Writes renderPdf() to `path`, replacing the file only when everything
@@ -38,9 +40,10 @@ QStringList pngSheetPaths(const QString& path, int sheets);
 QStringList writePng(const DisplayList& list, const QString& path, double dpi = 96.0);
 
 // Makes a PDF written by Qt say what it is: header version 1.7, Sorelta as
-// producer, subset font names tagged as subsets. The cross-reference table
-// is rebuilt for the changed lengths. A document this does not understand
-// comes back unchanged.
-QByteArray finishPdf(const QByteArray& pdf);
+// producer, subset font names tagged as subsets, and, when given, the
+// author in the document information and the language ("tr-TR") in the
+// catalog. The cross-reference table is rebuilt for the changed lengths. A
+// document this does not understand comes back unchanged.
+QByteArray finishPdf(const QByteArray& pdf, const QString& author = QString(), const QString& language = QString());
 
 } // namespace sorelta::render

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QFont;
 class QTextDocument;
 
 namespace sorelta::rtf {
@@ -10,6 +11,12 @@ namespace sorelta::rtf {
 // anything else (plain text, an empty or null value) becomes plain text in
 // the document's default font.
 void loadRichText(QTextDocument& doc, const QString& value);
+
+// Sets every character of doc in the family of `body`, and scales the sizes
+// so that the size most of the text has becomes the size of `body` while
+// larger or smaller runs keep their proportion to it. Weight, slant,
+// underline, colour and lists are left as they are.
+void useBodyFont(QTextDocument& doc, const QFont& body);
 
 // The value to store for doc: its content as an RTF document.
 QString richTextValue(const QTextDocument& doc);

@@ -87,6 +87,9 @@ DisplayList sample()
                        {QStringLiteral("Çağrı & <Şule> \"İĞÜÖ\""), false, {0, 34}}});
     one.items << memo(QStringLiteral("M_Bold"), {280, 100, 400, 20},
                       {{QStringLiteral("Telefon: "), true, {0, 14}}, {QStringLiteral("0532 000 00 00"), false, {60, 14}}});
+    one.items << memo(QStringLiteral("M_Eposta"), {280, 270, 400, 20},
+                      {{QStringLiteral("E-Posta: "), true, {0, 14}, {}},
+                       {QStringLiteral("ayse@example.com"), false, {60, 14}, QStringLiteral("mailto:ayse@example.com")}});
     DisplayItem rule;
     rule.name = QStringLiteral("Line1");
     rule.kind = ItemKind::Line;
@@ -101,7 +104,12 @@ DisplayList sample()
     bold.setFontWeight(QFont::Bold);
     c.insertText(QStringLiteral("Proje yöneticisi olarak "));
     c.insertText(QStringLiteral("kalın"), bold);
-    c.insertText(QStringLiteral(" çalıştım."), QTextCharFormat());
+    c.insertText(QStringLiteral(" çalıştım. Site: "), QTextCharFormat());
+    QTextCharFormat link;
+    link.setAnchor(true);
+    link.setAnchorHref(QStringLiteral("https://ornek.org/ayse"));
+    c.insertText(QStringLiteral("ornek.org/ayse"), link);
+    c.insertText(QStringLiteral("."), QTextCharFormat());
     c.insertBlock();
     c.createList(QTextListFormat::ListDisc);
     c.insertText(QStringLiteral("Birinci madde"));
@@ -138,12 +146,15 @@ DisplayList sample()
     level.name = QStringLiteral("yildiz");
     level.imagePath = QStringLiteral("3.svg");
     level.rect = level.clip = level.imageRect = QRectF(40, 300, 90, 18);
+    level.tint = QColor(0x40, 0x20, 0x10); // drawn in the side-text colour
     one.items << level;
     list.sheets << one;
 
     Sheet two;
     two.items << memo(QStringLiteral("M_Ref"), {280, 40, 400, 20}, {{QStringLiteral("REFERANSLAR"), true, {0, 14}}});
     list.sheets << two;
+    list.title = QStringLiteral("AYŞE KAYA - CV");
+    list.author = QStringLiteral("AYŞE KAYA");
     return list;
 }
 
@@ -171,11 +182,38 @@ TEST(Docx, PackageIsCompleteAndWellFormed)
     // the photo is cut to its box: 20 px of 220 off the bottom
     EXPECT_TRUE(document.contains(QStringLiteral("<a:srcRect l=\"0\" t=\"0\" r=\"0\" b=\"9091\"/>")));
     EXPECT_TRUE(QString::fromUtf8(parts[QStringLiteral("docProps/app.xml")]).contains(QStringLiteral("<Application>Sorelta</Application>")));
-    EXPECT_TRUE(QString::fromUtf8(parts[QStringLiteral("docProps/core.xml")]).contains(QStringLiteral("<dc:creator>Sorelta</dc:creator>")));
+    const QString core = QString::fromUtf8(parts[QStringLiteral("docProps/core.xml")]);
+    for (const char* property : {"<dc:title>AYŞE KAYA - CV</dc:title>", "<dc:creator>AYŞE KAYA</dc:creator>",
+                                 "<dc:language>tr-TR</dc:language>"})
+        EXPECT_TRUE(core.contains(QString::fromUtf8(property))) << property << "\n" << qPrintable(core);
+    // each address is a hyperlink around its own text, its target an
+    // external relationship
+    const QString rels = QString::fromUtf8(parts[QStringLiteral("word/_rels/document.xml.rels")]);
+    struct Link {
+        const char* text;
+        const char* target;
+    };
+    for (const Link& l : {Link{"ayse@example.com", "mailto:ayse@example.com"},
+                          Link{"ornek.org/ayse", "https://ornek.org/ayse"}}) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("<w:hyperlink r:id=\"([^\"]+)\"[^>]*>(?:(?!</w:hyperlink>).)*"
+                                              "<w:t xml:space=\"preserve\">%1</w:t></w:r></w:hyperlink>")
+                                   .arg(QRegularExpression::escape(QString::fromUtf8(l.text))))
+                .match(document);
+        ASSERT_TRUE(m.hasMatch()) << l.text;
+        EXPECT_TRUE(rels.contains(QStringLiteral("Id=\"%1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                                                 "relationships/hyperlink\" Target=\"%2\" TargetMode=\"External\"")
+                                      .arg(m.captured(1), QString::fromUtf8(l.target))))
+            << l.target << "\n" << qPrintable(rels);
+    }
+    EXPECT_EQ(document.count(QStringLiteral("<w:hyperlink ")), 2); // "E-Posta: " and the other words are not links
     // the SVG level picture travels as a sharp PNG, four times its size
     QImage level;
     ASSERT_TRUE(level.loadFromData(parts[QStringLiteral("word/media/image2.png")]));
     EXPECT_EQ(level.size(), QSize(360, 72));
+    // in its tint: the white circle is drawn in the side-text colour
+    EXPECT_EQ(level.pixelColor(36, 36).rgb(), QColor(0x40, 0x20, 0x10).rgb());
+    EXPECT_EQ(level.pixelColor(100, 36).alpha(), 0); // between the circles
 }
 
 TEST(Docx, WriteReplacesTheFileOnlyWhenComplete)
@@ -217,6 +255,24 @@ TEST(Docx, LibreOfficeReadsIt)
     for (const char* expected : {"AYŞE KAYA", "Çağrı & <Şule> \"İĞÜÖ\"", "Telefon:", "0532 000 00 00", "kalın",
                                  "çalıştım.", "Birinci madde", "İkinci madde", "REFERANSLAR"})
         EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n" << printed.toStdString();
+
+    // the hyperlinks are the other word processor's too (its PDF export
+    // leaves out links in text boxes, so they are read from its own format)
+    lo.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("lo")),
+                       QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("odt"),
+                       QStringLiteral("--outdir"), dir.path(), QStringLiteral("cv.docx")});
+    ASSERT_TRUE(lo.waitForFinished(180000));
+    QFile odt(QStringLiteral("cv.odt"));
+    ASSERT_TRUE(odt.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(unzip(odt.readAll()).value(QStringLiteral("content.xml")));
+    for (const char* link : {"xlink:href=\"mailto:ayse@example.com\"[^>]*>(<[^>]*>)*ayse@example.com<",
+                             "xlink:href=\"https://ornek.org/ayse\"[^>]*>(<[^>]*>)*ornek.org/ayse<"})
+        EXPECT_TRUE(content.contains(QRegularExpression(QString::fromUtf8(link)))) << link;
+    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("cv.pdf")});
+    info.waitForFinished();
+    const QString props = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(props.contains(QStringLiteral("Title:           AYŞE KAYA - CV"))) << qPrintable(props);
+    EXPECT_TRUE(props.contains(QStringLiteral("Author:          AYŞE KAYA"))) << qPrintable(props);
 }
 
 // Every template's DOCX, opened by LibreOffice: as many pages as our PDF and

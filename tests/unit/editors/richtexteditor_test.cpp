@@ -5,7 +5,11 @@
 #include "pagefixture.h"
 #include "rtf/richtext.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -206,6 +210,53 @@ TEST(RichTextToolbar, PlainTextOpensUnformattedAndIsStoredAsRtfAfterFormatting)
     EXPECT_FALSE(c.charFormat().font().bold());
 }
 
+// Text pasted from a word processor or a web page keeps its styles and
+// bullets but is set in the CV's body font, its commonest size at 10 pt.
+TEST(RichTextToolbar, PastedTextTakesTheBodyFontAndKeepsItsStyles)
+{
+    struct Case {
+        const char* html;
+        double bigSize; // the heading's size once pasted
+    };
+    const Case cases[] = {
+        {"<p><span style=\"font-family:Calibri; font-size:11pt\">uzun bir paragraf metni burada <b>kalın</b> "
+         "<i>eğik</i> <u>altı çizili</u> <span style=\"color:#c00000\">kırmızı</span></span></p>"
+         "<p><span style=\"font-family:Cambria; font-size:22pt\">Başlık</span></p>",
+         20.0},
+        {"<div style=\"font-family:Segoe UI; font-size:16px\">uzun bir paragraf metni burada <b>kalın</b> "
+         "<i>eğik</i> <u>altı çizili</u> <font color=\"#c00000\">kırmızı</font>"
+         "<div style=\"font-size:24px\">Başlık</div></div>",
+         15.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        ProfileFixture f{QString()};
+        auto* mime = new QMimeData;
+        mime->setHtml(QString::fromUtf8(c.html));
+        QGuiApplication::clipboard()->setMimeData(mime);
+        f.edit->paste();
+        const QString text = f.edit->toPlainText();
+        ASSERT_TRUE(text.contains(QStringLiteral("Başlık"))) << qPrintable(text);
+
+        auto formatAt = [&](const QString& word) {
+            QTextCursor cursor(f.edit->document());
+            cursor.setPosition(int(text.indexOf(word)) + 1);
+            return cursor.charFormat();
+        };
+        for (const char* word : {"uzun", "kalın", "eğik", "kırmızı", "Başlık"}) {
+            const QTextCharFormat cf = formatAt(QString::fromUtf8(word));
+            EXPECT_EQ(cf.font().family(), QStringLiteral("Arial")) << word;
+        }
+        EXPECT_NEAR(formatAt(QStringLiteral("uzun")).font().pointSizeF(), 10.0, 0.01);
+        EXPECT_NEAR(formatAt(QStringLiteral("Başlık")).font().pointSizeF(), c.bigSize, 0.01);
+        EXPECT_TRUE(formatAt(QStringLiteral("kalın")).font().bold());
+        EXPECT_FALSE(formatAt(QStringLiteral("uzun")).font().bold());
+        EXPECT_TRUE(formatAt(QStringLiteral("eğik")).fontItalic());
+        EXPECT_TRUE(formatAt(QStringLiteral("altı")).fontUnderline());
+        EXPECT_EQ(formatAt(QStringLiteral("kırmızı")).foreground().color(), QColor(0xc0, 0, 0));
+    }
+}
+
 TEST(RichTextToolbar, EveryEditorHasItsOwnToolbar)
 {
     struct Editor {
@@ -236,8 +287,9 @@ TEST(RichTextToolbar, EveryEditorHasItsOwnToolbar)
         auto* toolbar = f.get<QWidget>(e.toolbar);
         ASSERT_TRUE(edit && toolbar);
         EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        EXPECT_EQ(edit->document()->defaultFont().family(), QStringLiteral("Segoe UI"));
-        EXPECT_EQ(edit->document()->defaultFont().pixelSize(), 15);
+        // the CV's body font: Arial 10 pt
+        EXPECT_EQ(edit->document()->defaultFont().family(), QStringLiteral("Arial"));
+        EXPECT_EQ(edit->document()->defaultFont().pointSizeF(), 10.0);
         const int images[4] = {12, 11, 10, 13};
         QToolButton* b[4];
         for (int i = 0; i < 4; ++i) {
@@ -262,6 +314,9 @@ TEST(RichTextToolbar, EveryEditorHasItsOwnToolbar)
         ASSERT_NE(c.block().textList(), nullptr);
         const QString stored = f.ds(e.section)->asString(QStringLiteral("aciklama"));
         EXPECT_TRUE(stored.startsWith(QStringLiteral("{\\rtf")));
+        // typed text is stored in that font
+        EXPECT_TRUE(stored.contains(QRegularExpression(QStringLiteral("\\{\\\\f0[^;]* Arial;\\}")))) << qPrintable(stored);
+        EXPECT_TRUE(stored.contains(QStringLiteral("\\f0\\fs20"))) << qPrintable(stored);
         QTextDocument reread;
         rtf::loadRichText(reread, stored);
         EXPECT_EQ(reread.toPlainText(), QStringLiteral("abc"));

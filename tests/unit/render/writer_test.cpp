@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
+#include <optional>
 
 using namespace rt;
 
@@ -194,4 +197,172 @@ TEST(Pictures, BrokenFilesDrawNothingAndDoNotFail)
         }
         EXPECT_NO_THROW(renderPdf(list, QStringLiteral("Cv"))) << c.stored;
     }
+}
+
+namespace {
+
+// A link annotation, or a word, of a PDF page: its text or target and its
+// rectangle in points from the page's top-left corner.
+struct PdfBox {
+    int page = 0;
+    QString text;
+    QRectF rect;
+};
+
+// The link annotations of a PDF, by page, read from qpdf's plain form.
+std::optional<QVector<PdfBox>> linkAnnotations(const QString& pdf)
+{
+    QByteArray qdf;
+    if (!run(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), pdf,
+                                      QStringLiteral("-")}, &qdf))
+        return std::nullopt;
+    const QString all = QString::fromLatin1(qdf);
+    QHash<int, QString> objects;
+    QVector<int> pages;
+    QRegularExpression objRe(QStringLiteral("\n(\\d+) 0 obj\n(.*?)\nendobj"),
+                             QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = objRe.globalMatch(all); it.hasNext();) {
+        const auto m = it.next();
+        objects.insert(m.captured(1).toInt(), m.captured(2));
+        if (QRegularExpression(QStringLiteral("/Type /Page\\n")).match(m.captured(2)).hasMatch())
+            pages.append(m.captured(1).toInt());
+    }
+    const QRegularExpression refRe(QStringLiteral("(\\d+) 0 R"));
+    const QRegularExpression numRe(QStringLiteral("-?[0-9.]+"));
+    QVector<PdfBox> out;
+    double pageHeight = 842;
+    for (int p = 0; p < pages.size(); ++p) {
+        const QString page = objects.value(pages[p]);
+        const auto annots = QRegularExpression(QStringLiteral("/Annots (\\d+ 0 R|\\[[^\\]]*\\])")).match(page);
+        if (!annots.hasMatch())
+            continue;
+        QString list = annots.captured(1);
+        if (!list.startsWith(u'['))
+            list = objects.value(list.section(u' ', 0, 0).toInt());
+        for (auto r = refRe.globalMatch(list); r.hasNext();) {
+            const QString a = objects.value(r.next().captured(1).toInt());
+            if (!a.contains(QLatin1String("/Subtype /Link")))
+                continue;
+            const auto uri = QRegularExpression(QStringLiteral("/URI \\((.*?)\\)\\n")).match(a);
+            const auto rect = QRegularExpression(QStringLiteral("/Rect \\[([^\\]]*)\\]")).match(a);
+            QVector<double> v;
+            for (auto n = numRe.globalMatch(rect.captured(1)); n.hasNext();)
+                v.append(n.next().captured(0).toDouble());
+            if (v.size() != 4)
+                continue;
+            out.append(PdfBox{p, uri.captured(1), QRectF(QPointF(v[0], pageHeight - v[3]), QPointF(v[2], pageHeight - v[1]))});
+        }
+    }
+    return out;
+}
+
+// The words of a PDF with their boxes, from pdftotext -bbox.
+std::optional<QVector<PdfBox>> pdfWords(const QString& pdf)
+{
+    QByteArray html;
+    if (!run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                           QStringLiteral("-")}, &html))
+        return std::nullopt;
+    QVector<PdfBox> out;
+    int page = -1;
+    const QRegularExpression re(QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                                               "yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = re.globalMatch(QString::fromUtf8(html)); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        out.append(PdfBox{page, m.captured(5).replace(QLatin1String("&amp;"), QLatin1String("&")),
+                          QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                 QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(PdfWriter, AddressesAreLinksOverTheirWordsAndTheDocumentIsNamed)
+{
+    TestDir dir;
+    FixtureData d = typicalPerson(1);
+    d.clear(QStringLiteral("Personel"));
+    d.add(QStringLiteral("Personel"), {{"ad", QStringLiteral("AYŞE KAYA")}, {"eposta", "ayse.kaya@example.com"},
+                                       {"linkedIn", "linkedin.com/in/ayse-kaya"}, {"site", "www.aysekaya.dev"}});
+    d.clear(QStringLiteral("Ozel"));
+    d.add(QStringLiteral("Ozel"), {{"aciklama", QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
+                                                               "Ayrıntılar https://ornek.org/gonullu sayfasında.\\par}")}});
+    d.clear(QStringLiteral("Sosyal"));
+    d.add(QStringLiteral("Sosyal"), {{"aciklama", QStringLiteral("GitHub: github.com/aysekaya")}});
+    CvOptions o;
+    o.personalFields[6] = o.personalFields[7] = true; // LinkedIn, web site
+    DisplayList list;
+    for (int n = 4; n >= 1; --n) {
+        SCOPED_TRACE(QStringLiteral("template %1").arg(n).toStdString());
+        auto t = loadBuiltinTemplate(n);
+        prepareTemplate(*t, n, o, d);
+        list = layoutTemplate(*t, d);
+        list.title = QStringLiteral("AYŞE KAYA - CV");
+        list.author = QStringLiteral("AYŞE KAYA");
+        writePdf(list, QStringLiteral("cv.pdf"), QStringLiteral("dosya-adi"));
+
+        const auto links = linkAnnotations(QStringLiteral("cv.pdf"));
+        const auto words = pdfWords(QStringLiteral("cv.pdf"));
+        if (!links || !words)
+            GTEST_SKIP() << "qpdf or pdftotext is not installed";
+
+        // every address is a link over its own word...
+        struct Expected {
+            const char* word;
+            const char* uri;
+        };
+        const Expected expected[] = {
+            {"ayse.kaya@example.com", "mailto:ayse.kaya@example.com"},
+            {"linkedin.com/in/ayse-kaya", "https://linkedin.com/in/ayse-kaya"},
+            {"www.aysekaya.dev", "https://www.aysekaya.dev"},
+            {"m@example.com", "mailto:m@example.com"},          // a reference, beside its phone number
+            {"https://ornek.org/gonullu", "https://ornek.org/gonullu"}, // inside a description
+            {"github.com/aysekaya", "https://github.com/aysekaya"},
+        };
+        for (const Expected& e : expected) {
+            int found = 0;
+            for (const PdfBox& w : *words) {
+                if (w.text != QString::fromUtf8(e.word))
+                    continue;
+                ++found;
+                const bool covered = std::any_of(links->begin(), links->end(), [&](const PdfBox& l) {
+                    return l.page == w.page && l.text == QString::fromUtf8(e.uri) && l.rect.contains(w.rect.center());
+                });
+                EXPECT_TRUE(covered) << e.word << " on page " << w.page + 1;
+            }
+            EXPECT_GT(found, 0) << e.word;
+        }
+        // ...and no link lies over anything else: the words under a link are
+        // its address (the label beside an address is not part of it)
+        for (const PdfBox& l : *links) {
+            QStringList under;
+            for (const PdfBox& w : *words)
+                if (w.page == l.page && l.rect.intersects(w.rect.adjusted(1, 1, -1, -1)))
+                    under << w.text;
+            ASSERT_EQ(under.size(), 1) << qPrintable(l.text) << ": " << qPrintable(under.join(u' '));
+            EXPECT_TRUE(l.text.endsWith(under.first())) << qPrintable(l.text) << " over " << qPrintable(under.first());
+        }
+    }
+
+    QByteArray info;
+    ASSERT_TRUE(run(QStringLiteral("pdfinfo"), {QStringLiteral("cv.pdf")}, &info));
+    const QString text = QString::fromUtf8(info);
+    EXPECT_TRUE(text.contains(QStringLiteral("Title:           AYŞE KAYA - CV"))) << info.constData();
+    EXPECT_TRUE(text.contains(QStringLiteral("Author:          AYŞE KAYA"))) << info.constData();
+    QByteArray qdf;
+    ASSERT_TRUE(run(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("cv.pdf"), QStringLiteral("-")}, &qdf));
+    EXPECT_TRUE(qdf.contains("/Lang (tr-TR)"));
+
+    // without a title in the list, the caller's title names the document
+    list.title.clear();
+    list.author.clear();
+    writePdf(list, QStringLiteral("cv2.pdf"), QStringLiteral("dosya-adi"));
+    ASSERT_TRUE(run(QStringLiteral("pdfinfo"), {QStringLiteral("cv2.pdf")}, &info));
+    EXPECT_TRUE(info.contains("Title:           dosya-adi")) << info.constData();
+    EXPECT_FALSE(info.contains("Author:")) << info.constData();
 }
