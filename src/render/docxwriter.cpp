@@ -3,6 +3,7 @@
 #include "render/textlayout.h"
 #include "render/writers.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgRenderer>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -145,7 +145,7 @@ int twips(double px)
 
 // One paragraph of a text box: laid lines of one exact height and one
 // alignment, joined by line breaks. Lengths in px; the indents are from the
-// text box's edges.
+// item's edges (textBox() moves them to the edges of its wider box).
 struct BoxParagraph {
     double before = 0.0;
     double lineHeight = 0.0;
