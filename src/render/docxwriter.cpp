@@ -315,13 +315,16 @@ QString DocxBuilder::line(const QLineF& l, const QColor& color, double width, co
 }
 
 // A text box for `it` holding `paragraphs`: as wide as the item plus its
-// slack, its first line `top` px below the item's top. The box keeps the
-// item's height and grows with its text (when a word processor lays out or
-// the user adds to it), so no line is ever hidden.
+// slack, its first line `top` px below the item's top (above it when
+// negative: only for boxes nothing shows, which then start higher). The box
+// keeps the item's height and grows with its text (when a word processor
+// lays out or the user adds to it), so no line is ever hidden.
 QString DocxBuilder::textBox(const DisplayItem& it, const QVector<BoxParagraph>& paragraphs, double top)
 {
     const double slack = textSlack(it);
-    QRectF box = it.rect.adjusted(-slack, 0, slack, 0);
+    const double rise = qMax(0.0, -top);
+    top += rise;
+    QRectF box = it.rect.adjusted(-slack, -rise, slack, 0);
     box.setLeft(qMax(0.0, box.left()));
     if (m_list.paperSize.width() > 0)
         box.setRight(qMin(m_list.paperSize.width(), box.right()));
@@ -351,7 +354,7 @@ QString DocxBuilder::textBox(const DisplayItem& it, const QVector<BoxParagraph>&
         body += paragraphXml(p);
     }
     // the room under the text keeps the box as tall as the item
-    const double bottom = qMax(0.0, it.rect.height() - textHeight);
+    const double bottom = qMax(0.0, box.height() - textHeight);
     const QString bodyPr = QStringLiteral("<wps:bodyPr rot=\"0\" vert=\"horz\" wrap=\"square\" lIns=\"0\" tIns=\"%1\" "
                                           "rIns=\"0\" bIns=\"%2\" anchor=\"t\" anchorCtr=\"0\"><a:spAutoFit/>"
                                           "</wps:bodyPr>")
@@ -423,8 +426,9 @@ QVector<BoxParagraph> DocxBuilder::memoParagraphs(const DisplayItem& it, double*
         const Line& l = lines[i];
         double height = pitch;
         double before = 0.0;
-        if (i == 0 && *top < 0) {
-            // a first line too close to the top for a whole pitch above it
+        if (i == 0 && *top < 0 && textSlack(it) == 0.0) {
+            // a first line too close to the top of a filled or framed box
+            // for a whole pitch above it: a shorter line of its own
             height = l.baseline + descent;
             *top = 0.0;
         } else if (i > 0) {

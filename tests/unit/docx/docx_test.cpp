@@ -257,7 +257,7 @@ TEST(Docx, TextBoxesFollowTheLaidLines)
 
     const QRegularExpression textRun(QStringLiteral("<w:t xml:space=\"preserve\">([^<]*)</w:t>|<w:br/>|</w:p>"));
     const QRegularExpression align(QStringLiteral("<w:jc w:val=\"(\\w+)\"/>"));
-    int rightAligned = 0, wrapped = 0, titles = 0;
+    int rightAligned = 0, wrapped = 0, titles = 0, longHeadings = 0;
     for (int i = 0; i < boxes.size(); ++i) {
         const DisplayItem& it = *texts[i];
         const QString& box = boxes[i];
@@ -282,7 +282,10 @@ TEST(Docx, TextBoxesFollowTheLaidLines)
             EXPECT_FALSE(box.contains(QStringLiteral("<w:pStyle")));
         } else {
             EXPECT_TRUE(box.contains(QStringLiteral("<w:pStyle w:val=\"%1\"/>").arg(style)));
+            // one paragraph, so an outline lists the heading whole
+            EXPECT_EQ(box.count(QStringLiteral("<w:p>")), 1);
             titles += it.role == ItemRole::Title;
+            longHeadings += it.text.contains(u'\n');
         }
 
         if (it.kind == ItemKind::Memo) {
@@ -317,6 +320,7 @@ TEST(Docx, TextBoxesFollowTheLaidLines)
     EXPECT_GT(rightAligned, 0);
     EXPECT_GT(wrapped, 0);
     EXPECT_GT(titles, 0);
+    EXPECT_GT(longHeadings, 0);
 }
 
 namespace {
