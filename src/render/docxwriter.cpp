@@ -1,8 +1,11 @@
 #include "render/docxwriter.h"
 
 #include "render/sheetpainter.h"
+#include "render/textlayout.h"
 #include "render/writers.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <functional>
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
@@ -91,6 +94,8 @@ QString runProperties(const RunStyle& s)
         x += QStringLiteral("<w:strike/>");
     if (s.color.isValid())
         x += QStringLiteral("<w:color w:val=\"%1\"/>").arg(hex(s.color));
+    // pair kerning at every size, as our own text is set
+    x += QStringLiteral("<w:kern w:val=\"2\"/>");
     const int half = qMax(2, int(std::lround(s.pointSize * 2)));
     x += QStringLiteral("<w:sz w:val=\"%1\"/><w:szCs w:val=\"%1\"/>").arg(half);
     if (s.underline)
@@ -125,6 +130,91 @@ QString run(const RunStyle& style, const QString& text)
     return x;
 }
 
+// Room a text box gets beyond its item on each side where nothing shows it
+// (no fill, no frame): other word processors measure text a little wider
+// than we do, and the extra room keeps every laid line on one line.
+double textSlack(const DisplayItem& it)
+{
+    const bool outlined = it.frame.lines == (FrameLeft | FrameTop | FrameRight | FrameBottom);
+    const bool visible = (it.fill.isValid() && it.fill.alpha() > 0) || outlined;
+    return visible ? 0.0 : 6.0 + 0.06 * it.rect.width();
+}
+
+int twips(double px)
+{
+    return int(std::lround(px * kTwipsPerPx));
+}
+
+// One paragraph of a text box: laid lines of one exact height and one
+// alignment, joined by line breaks. Lengths in px; the indents are from the
+// item's edges (textBox() moves them to the edges of its wider box).
+struct BoxParagraph {
+    double before = 0.0;
+    double lineHeight = 0.0;
+    Qt::Alignment align = Qt::AlignLeft;
+    double left = 0.0;
+    double right = 0.0;
+    double firstLine = 0.0;     // negative: hanging
+    bool bullet = false;
+    QString style;              // paragraph style id; empty: the default
+    QString runs;
+};
+
+QString paragraphXml(const BoxParagraph& p)
+{
+    QString x = QStringLiteral("<w:p><w:pPr>");
+    if (!p.style.isEmpty())
+        x += QStringLiteral("<w:pStyle w:val=\"%1\"/>").arg(p.style);
+    if (p.bullet)
+        x += QStringLiteral("<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>");
+    x += QStringLiteral("<w:spacing w:before=\"%1\" w:after=\"0\" w:line=\"%2\" w:lineRule=\"exact\"/>")
+             .arg(qMax(0, twips(p.before)))
+             .arg(qMax(20, twips(p.lineHeight)));
+    x += QStringLiteral("<w:ind w:left=\"%1\" w:right=\"%2\"").arg(qMax(0, twips(p.left))).arg(qMax(0, twips(p.right)));
+    if (p.firstLine < 0)
+        x += QStringLiteral(" w:hanging=\"%1\"").arg(twips(-p.firstLine));
+    else if (p.firstLine > 0)
+        x += QStringLiteral(" w:firstLine=\"%1\"").arg(twips(p.firstLine));
+    x += QStringLiteral("/>");
+    if (p.align & Qt::AlignRight)
+        x += QStringLiteral("<w:jc w:val=\"right\"/>");
+    else if (p.align & Qt::AlignHCenter)
+        x += QStringLiteral("<w:jc w:val=\"center\"/>");
+    else if (p.align & Qt::AlignJustify)
+        x += QStringLiteral("<w:jc w:val=\"both\"/>");
+    else
+        x += QStringLiteral("<w:jc w:val=\"left\"/>");
+    x += QStringLiteral("</w:pPr>") + p.runs + QStringLiteral("</w:p>");
+    return x;
+}
+
+QString lineBreak()
+{
+    return QStringLiteral("<w:r><w:br/></w:r>");
+}
+
+// The paragraph style of an item's text: the name and the section titles
+// are headings, so a word processor's outline lists them.
+QString headingStyle(const DisplayItem& it)
+{
+    switch (it.role) {
+    case ItemRole::Name: return QStringLiteral("Heading1");
+    case ItemRole::Title: return QStringLiteral("Heading2");
+    default: return {};
+    }
+}
+
+// The frame of a box as the shape's outline: only when all four sides are
+// drawn (single sides are lines of their own).
+QString outlineFor(const Frame& fr)
+{
+    if (fr.lines != (FrameLeft | FrameTop | FrameRight | FrameBottom))
+        return QStringLiteral("<a:ln><a:noFill/></a:ln>");
+    return QStringLiteral("<a:ln w=\"%1\"><a:solidFill><a:srgbClr val=\"%2\"/></a:solidFill></a:ln>")
+        .arg(emu(fr.width))
+        .arg(hex(fr.color));
+}
+
 struct Media {
     QString name;        // media/imageN.ext
     QString relId;
@@ -147,6 +237,9 @@ private:
     QString anchor(const QRectF& box, bool behind, const QString& graphic, const QString& name);
     QString shape(const QRectF& box, bool behind, const QString& name, const QString& spPr,
                   const QString& text = QString(), const QString& bodyPr = QString());
+    QString textBox(const DisplayItem& it, const QVector<BoxParagraph>& paragraphs, double top);
+    QVector<BoxParagraph> memoParagraphs(const DisplayItem& it, double* top);
+    QVector<BoxParagraph> richParagraphs(const DisplayItem& it, double* top);
     QString memo(const DisplayItem& it);
     QString richText(const DisplayItem& it);
     QString picture(const DisplayItem& it);
@@ -243,90 +336,171 @@ QString DocxBuilder::line(const QLineF& l, const QColor& color, double width, co
     return shape(box, true, name, spPrFor(box.size(), QColor(), QStringLiteral("line"), ln, flip));
 }
 
+// A text box for `it` holding `paragraphs`: as wide as the item plus its
+// slack, its first line `top` px below the item's top (above it when
+// negative: only for boxes nothing shows, which then start higher). The box
+// keeps the item's height and grows with its text (when a word processor
+// lays out or the user adds to it), so no line is ever hidden.
+QString DocxBuilder::textBox(const DisplayItem& it, const QVector<BoxParagraph>& paragraphs, double top)
+{
+    const double slack = textSlack(it);
+    const double rise = qMax(0.0, -top);
+    top += rise;
+    QRectF box = it.rect.adjusted(-slack, -rise, slack, 0);
+    box.setLeft(qMax(0.0, box.left()));
+    if (m_list.paperSize.width() > 0)
+        box.setRight(qMin(m_list.paperSize.width(), box.right()));
+    const double shiftLeft = it.rect.left() - box.left();
+    const double shiftRight = box.right() - it.rect.right();
+    double textHeight = top;
+    QString body;
+    for (const BoxParagraph& para : paragraphs) {
+        // indents from the box's edges; the slack is room on the side the
+        // text grows to (both sides for centred text)
+        BoxParagraph p = para;
+        if (p.align & Qt::AlignRight) {
+            p.left = 0.0;
+            p.right += shiftRight;
+        } else if (p.align & Qt::AlignHCenter) {
+            const double room = qMin(p.left + shiftLeft, p.right + shiftRight);
+            p.left += shiftLeft - room;
+            p.right += shiftRight - room;
+        } else if (p.align & Qt::AlignJustify) {
+            p.left += shiftLeft;
+            p.right += shiftRight;
+        } else {
+            p.left += shiftLeft;
+            p.right = 0.0;
+        }
+        textHeight += p.before + p.lineHeight * (1 + p.runs.count(QStringLiteral("<w:br/>")));
+        body += paragraphXml(p);
+    }
+    // the room under the text keeps the box as tall as the item
+    const double bottom = qMax(0.0, box.height() - textHeight);
+    const QString bodyPr = QStringLiteral("<wps:bodyPr rot=\"0\" vert=\"horz\" wrap=\"square\" lIns=\"0\" tIns=\"%1\" "
+                                          "rIns=\"0\" bIns=\"%2\" anchor=\"t\" anchorCtr=\"0\"><a:spAutoFit/>"
+                                          "</wps:bodyPr>")
+                               .arg(emu(qMax(0.0, top)))
+                               .arg(emu(bottom));
+    return shape(box, false, it.name, spPrFor(box.size(), it.fill, QStringLiteral("rect"), outlineFor(it.frame)), body,
+                 bodyPr);
+}
+
+// A memo's laid lines as paragraphs: each line where the display list has
+// it, right-aligned memos right-aligned (blanks at a line's end do not
+// count, as in the layout), lines of equal spacing in one paragraph.
+QVector<BoxParagraph> DocxBuilder::memoParagraphs(const DisplayItem& it, double* top)
+{
+    struct Line {
+        double baseline = 0.0;
+        double left = 0.0;      // where its text starts
+        double rightGap = 0.0;  // from the end of its last non-blank to the box's right edge
+        QVector<const TextRun*> runs;
+    };
+    const QString family = it.fontFamily.isEmpty() ? QStringLiteral("Arial") : it.fontFamily;
+    const double size = it.fontPointSize > 0 ? it.fontPointSize : 10.0;
+    const QFontMetricsF regular(makeFont(family, size, it.fontBold), measureDevice());
+    const QFontMetricsF bold(makeFont(family, size, true), measureDevice());
+
+    QVector<Line> lines;
+    for (const TextRun& r : it.runs) {
+        if (lines.isEmpty() || std::abs(lines.last().baseline - r.baseline.y()) > 0.5)
+            lines.append(Line{r.baseline.y(), r.baseline.x(), 0.0, {}});
+        lines.last().runs.append(&r);
+    }
+    bool alignRight = false;
+    for (Line& l : lines) {
+        double end = l.left;
+        for (auto r = l.runs.crbegin(); r != l.runs.crend(); ++r) {
+            QString text = (*r)->text;
+            while (!text.isEmpty() && text.back().isSpace())
+                text.chop(1);
+            if (!text.isEmpty()) {
+                end = (*r)->baseline.x() + ((*r)->bold || it.fontBold ? bold : regular).horizontalAdvance(text);
+                break;
+            }
+        }
+        l.rightGap = it.rect.width() - end;
+        // a line nearer the right edge than the left was right-aligned
+        if (l.left > l.rightGap + 1.0)
+            alignRight = true;
+    }
+
+    // the closest baselines are one line apart; wider gaps hold blank lines
+    const QFontMetricsF& fm = it.fontBold ? bold : regular;
+    double pitch = fm.ascent() + fm.descent();
+    if (lines.size() > 1) {
+        pitch = 1e9;
+        for (int i = 1; i < lines.size(); ++i)
+            pitch = qMin(pitch, lines[i].baseline - lines[i - 1].baseline);
+    }
+    pitch = qMax(pitch, 1.0);
+    // an exactly spaced line puts its baseline one descent above its foot
+    const double descent = fm.descent();
+    *top = lines.isEmpty() ? 0.0 : lines.first().baseline - (pitch - descent);
+
+    QVector<BoxParagraph> out;
+    RunStyle style;
+    style.family = family;
+    style.pointSize = size;
+    style.color = it.textColor.isValid() ? it.textColor : QColor(Qt::black);
+    for (int i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        double height = pitch;
+        double before = 0.0;
+        if (i == 0 && *top < 0 && textSlack(it) == 0.0) {
+            // a first line too close to the top of a filled or framed box
+            // for a whole pitch above it: a shorter line of its own
+            height = l.baseline + descent;
+            *top = 0.0;
+        } else if (i > 0) {
+            before = l.baseline - lines[i - 1].baseline - pitch;
+        }
+        BoxParagraph p;
+        p.before = before;
+        p.lineHeight = height;
+        p.align = alignRight ? Qt::AlignRight : Qt::AlignLeft;
+        p.left = alignRight ? 0.0 : l.left;
+        p.right = alignRight ? l.rightGap : 0.0;
+        const bool joins = !out.isEmpty() && before < 0.25 && std::abs(out.last().lineHeight - height) < 0.01
+            && out.last().align == p.align && std::abs(out.last().left - p.left) < 0.5
+            && std::abs(out.last().right - p.right) < 0.5;
+        QString runs;
+        for (int k = 0; k < l.runs.size(); ++k) {
+            QString text = l.runs[k]->text;
+            if (alignRight && k == l.runs.size() - 1)
+                while (!text.isEmpty() && text.back().isSpace())
+                    text.chop(1);
+            if (text.isEmpty())
+                continue;
+            style.bold = l.runs[k]->bold || it.fontBold;
+            runs += linked(l.runs[k]->href, run(style, text));
+        }
+        if (joins) {
+            out.last().runs += lineBreak() + runs;
+        } else {
+            p.runs = runs;
+            if (out.isEmpty())
+                p.style = headingStyle(it);
+            out.append(p);
+        }
+    }
+    return out;
+}
+
 QString DocxBuilder::memo(const DisplayItem& it)
 {
     QString out;
-    const bool hasText = !it.runs.isEmpty();
-    // the frame: all four sides on the box itself, single sides as lines
-    QString ln = QStringLiteral("<a:ln><a:noFill/></a:ln>");
     const Frame& fr = it.frame;
     const bool allSides = fr.lines == (FrameLeft | FrameTop | FrameRight | FrameBottom);
-    if (allSides)
-        ln = QStringLiteral("<a:ln w=\"%1\"><a:solidFill><a:srgbClr val=\"%2\"/></a:solidFill></a:ln>")
-                 .arg(emu(fr.width))
-                 .arg(hex(fr.color));
-
-    QString body;
-    QString bodyPr = QStringLiteral("<wps:bodyPr rot=\"0\" vert=\"horz\" wrap=\"none\" lIns=\"0\" tIns=\"0\" "
-                                    "rIns=\"0\" bIns=\"0\" anchor=\"t\" anchorCtr=\"0\"><a:noAutofit/></wps:bodyPr>");
-    if (hasText) {
-        QFont font(it.fontFamily.isEmpty() ? QStringLiteral("Arial") : it.fontFamily);
-        font.setPointSizeF(it.fontPointSize > 0 ? it.fontPointSize : 10.0);
-        font.setBold(it.fontBold);
-        const QFontMetricsF fm(font);
-        // group the runs into lines by their baselines
-        struct Line {
-            double baseline;
-            double x;
-            QVector<const TextRun*> runs;
-        };
-        QVector<Line> lines;
-        for (const TextRun& r : it.runs) {
-            if (lines.isEmpty() || std::abs(lines.last().baseline - r.baseline.y()) > 0.5)
-                lines.append({r.baseline.y(), r.baseline.x(), {}});
-            lines.last().runs.append(&r);
-        }
-        // the tightest distance between baselines is one line; wider ones
-        // hold blank lines, which become space before the next paragraph
-        double pitch = fm.height() + 2.0;
-        for (int i = 1; i < lines.size(); ++i)
-            pitch = qMin(pitch, lines[i].baseline - lines[i - 1].baseline);
-        const double lineHeight = qMax(pitch, 1.0);
-        // an exactly spaced line puts its baseline one descent above its foot
-        const double top = lines.first().baseline - (lineHeight - fm.descent());
-        bodyPr = QStringLiteral("<wps:bodyPr rot=\"0\" vert=\"horz\" wrap=\"none\" lIns=\"0\" tIns=\"%1\" rIns=\"0\" "
-                                "bIns=\"0\" anchor=\"t\" anchorCtr=\"0\"><a:noAutofit/></wps:bodyPr>")
-                     .arg(emu(qMax(0.0, top)));
-        RunStyle style;
-        style.family = font.family();
-        style.pointSize = font.pointSizeF();
-        style.color = it.textColor.isValid() ? it.textColor : QColor(Qt::black);
-        QFont boldFont = font;
-        boldFont.setBold(true);
-        const QFontMetricsF boldFm(boldFont);
-        for (int i = 0; i < lines.size(); ++i) {
-            const Line& l = lines[i];
-            const TextRun* lastRun = l.runs.last();
-            const double right = lastRun->baseline.x()
-                + (lastRun->bold || it.fontBold ? boldFm : fm).horizontalAdvance(lastRun->text);
-            // a line that ends at the box's right edge is right-aligned: the
-            // other word processor then keeps it inside the box whatever its
-            // own measure of the text
-            const double rightGap = it.rect.width() - right;
-            const bool alignRight = l.x > 1.0 && rightGap >= 0 && rightGap < 4.0;
-            const double before = i == 0 ? 0.0 : qMax(0.0, l.baseline - lines[i - 1].baseline - lineHeight);
-            body += QStringLiteral("<w:p><w:pPr><w:spacing w:before=\"%1\" w:after=\"0\" w:line=\"%2\" "
-                                   "w:lineRule=\"exact\"/>")
-                        .arg(int(std::lround(before * kTwipsPerPx)))
-                        .arg(qMax(20, int(std::lround(lineHeight * kTwipsPerPx))));
-            if (alignRight)
-                body += QStringLiteral("<w:ind w:left=\"0\" w:right=\"%1\"/><w:jc w:val=\"right\"/>")
-                            .arg(int(std::lround(rightGap * kTwipsPerPx)));
-            else
-                body += QStringLiteral("<w:ind w:left=\"%1\" w:right=\"0\"/>")
-                            .arg(qMax(0, int(std::lround(l.x * kTwipsPerPx))));
-            body += QStringLiteral("</w:pPr>");
-            for (const TextRun* r : l.runs) {
-                style.bold = r->bold || it.fontBold;
-                body += linked(r->href, run(style, r->text));
-            }
-            body += QStringLiteral("</w:p>");
-        }
-    }
     const bool filled = it.fill.isValid() && it.fill.alpha() > 0;
-    if (hasText || filled || allSides)
-        out += shape(it.rect, !hasText, it.name, spPrFor(it.rect.size(), it.fill, QStringLiteral("rect"), ln),
-                     body, bodyPr);
+    if (!it.runs.isEmpty()) {
+        double top = 0.0;
+        const QVector<BoxParagraph> paragraphs = memoParagraphs(it, &top);
+        out += textBox(it, paragraphs, top);
+    } else if (filled || allSides) {
+        out += shape(it.rect, true, it.name, spPrFor(it.rect.size(), it.fill, QStringLiteral("rect"), outlineFor(fr)));
+    }
     if (!allSides && fr.lines != FrameNone) {
         const QRectF r = it.rect;
         if (fr.lines & FrameLeft)
@@ -341,60 +515,139 @@ QString DocxBuilder::memo(const DisplayItem& it)
     return out;
 }
 
+RunStyle richRunStyle(const QTextCharFormat& cf, const QFont& base)
+{
+    RunStyle s;
+    const QStringList families = cf.fontFamilies().toStringList();
+    s.family = !families.isEmpty() ? families.first() : base.family();
+    s.pointSize = cf.fontPointSize() > 0 ? cf.fontPointSize() : (base.pointSizeF() > 0 ? base.pointSizeF() : 10.0);
+    s.bold = cf.fontWeight() >= QFont::DemiBold;
+    s.italic = cf.fontItalic();
+    s.underline = cf.fontUnderline();
+    s.strike = cf.fontStrikeOut();
+    s.color = cf.foreground().style() != Qt::NoBrush ? cf.foreground().color() : QColor(Qt::black);
+    return s;
+}
+
+// The runs of one laid line of a block: its fragments cut to the line.
+// `link` wraps the runs of a fragment that is a link.
+QString richLineRuns(const QTextBlock& block, int from, int to, const QFont& base,
+                     const std::function<QString(const QString&, const QString&)>& link)
+{
+    QString out;
+    for (auto f = block.begin(); !f.atEnd(); ++f) {
+        const QTextFragment frag = f.fragment();
+        if (!frag.isValid())
+            continue;
+        const int s = qMax(from, frag.position());
+        const int e = qMin(to, frag.position() + frag.length());
+        if (s >= e)
+            continue;
+        const QTextCharFormat cf = frag.charFormat();
+        out += link(cf.isAnchor() ? cf.anchorHref() : QString(),
+                    run(richRunStyle(cf, base), frag.text().mid(s - frag.position(), e - s)));
+    }
+    return out;
+}
+
+// A rich-text document's laid lines as paragraphs: each block's lines
+// broken where the layout broke them, with the layout's line spacing,
+// indents and alignment; a block whose lines are not evenly spaced becomes
+// one paragraph per run of even lines.
+QVector<BoxParagraph> DocxBuilder::richParagraphs(const DisplayItem& it, double* top)
+{
+    QVector<BoxParagraph> out;
+    const QTextDocument& doc = *it.document;
+    doc.documentLayout()->documentSize(); // lays out what is not laid out yet
+    const QFont base = doc.defaultFont();
+    const QPointF origin = it.documentOrigin;
+    const double width = it.rect.width();
+    // one laid line: where it lies in the item and what it holds
+    struct Line {
+        QTextBlock block;
+        double top, height, x, right;
+        int from, to;
+    };
+    QVector<Line> lines;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!layout || !block.isVisible())
+            continue;
+        const QPointF at = layout->position() + origin;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine l = layout->lineAt(i);
+            const int from = block.position() + l.textStart();
+            lines.append(Line{block, at.y() + l.y(), l.height(), at.x() + l.x(), width - (at.x() + l.x() + l.width()),
+                              from, from + l.textLength()});
+        }
+    }
+    *top = lines.isEmpty() ? 0.0 : lines.first().top;
+    double end = *top; // the foot of the paragraphs written so far
+    for (int i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        const bool sameBlock = i > 0 && lines[i - 1].block == l.block;
+        const bool nextSameBlock = i + 1 < lines.size() && lines[i + 1].block == l.block;
+        // a line's pitch is the distance to the next line of its block
+        const double pitch = nextSameBlock ? lines[i + 1].top - l.top
+                                           : (sameBlock ? l.top - lines[i - 1].top : l.height);
+        const QTextBlockFormat bf = l.block.blockFormat();
+        Qt::Alignment align = Qt::AlignLeft;
+        if (bf.alignment() & Qt::AlignRight)
+            align = Qt::AlignRight;
+        else if (bf.alignment() & Qt::AlignHCenter)
+            align = Qt::AlignHCenter;
+        else if (bf.alignment() & Qt::AlignJustify)
+            align = Qt::AlignJustify;
+        const QString runs = richLineRuns(l.block, l.from, l.to, base,
+                                          [this](const QString& href, const QString& r) { return linked(href, r); });
+        // the rest of a paragraph continues in it with a line break
+        if (sameBlock && !out.isEmpty() && std::abs(out.last().lineHeight - pitch) < 0.01) {
+            const QString prev = l.block.document()->characterAt(l.from - 1) == QChar::LineSeparator
+                ? QString() : lineBreak();
+            out.last().runs += prev + runs;
+            end += pitch;
+            continue;
+        }
+        BoxParagraph p;
+        p.before = qMax(0.0, l.top - end);
+        p.lineHeight = pitch;
+        p.align = align;
+        const double restX = nextSameBlock ? lines[i + 1].x : l.x;
+        switch (align) {
+        case Qt::AlignRight:
+            // room to the left for text measured wider
+            p.left = 0.0;
+            p.right = l.right;
+            break;
+        case Qt::AlignJustify:
+            p.left = restX;
+            p.right = l.right - 0.015 * (width - l.x - l.right);
+            break;
+        default:
+            p.left = restX;
+            p.right = align == Qt::AlignHCenter ? l.right : 0.0;
+            break;
+        }
+        if (!sameBlock) {
+            p.firstLine = l.x - restX;
+            p.bullet = l.block.textList() != nullptr;
+        }
+        p.runs = runs;
+        out.append(p);
+        end = l.top + pitch;
+    }
+    return out;
+}
+
 QString DocxBuilder::richText(const DisplayItem& it)
 {
     if (!it.document)
         return {};
-    const QTextDocument& doc = *it.document;
-    QString body;
-    const QFont base = doc.defaultFont();
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        const QTextBlockFormat bf = block.blockFormat();
-        QString pPr = QStringLiteral("<w:pPr>");
-        if (block.textList())
-            pPr += QStringLiteral("<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>");
-        pPr += QStringLiteral("<w:spacing w:before=\"0\" w:after=\"0\"/>");
-        const Qt::Alignment a = bf.alignment();
-        if (a & Qt::AlignHCenter)
-            pPr += QStringLiteral("<w:jc w:val=\"center\"/>");
-        else if (a & Qt::AlignRight)
-            pPr += QStringLiteral("<w:jc w:val=\"right\"/>");
-        else if (a & Qt::AlignJustify)
-            pPr += QStringLiteral("<w:jc w:val=\"both\"/>");
-        pPr += QStringLiteral("</w:pPr>");
-        body += QStringLiteral("<w:p>") + pPr;
-        for (auto f = block.begin(); !f.atEnd(); ++f) {
-            const QTextFragment frag = f.fragment();
-            if (!frag.isValid())
-                continue;
-            const QTextCharFormat cf = frag.charFormat();
-            RunStyle s;
-            const QStringList families = cf.fontFamilies().toStringList();
-            s.family = !families.isEmpty() ? families.first() : base.family();
-            s.pointSize = cf.fontPointSize() > 0 ? cf.fontPointSize() : (base.pointSizeF() > 0 ? base.pointSizeF() : 10.0);
-            s.bold = cf.fontWeight() >= QFont::DemiBold;
-            s.italic = cf.fontItalic();
-            s.underline = cf.fontUnderline();
-            s.strike = cf.fontStrikeOut();
-            s.color = cf.foreground().style() != Qt::NoBrush ? cf.foreground().color() : QColor(Qt::black);
-            body += linked(cf.isAnchor() ? cf.anchorHref() : QString(), run(s, frag.text()));
-        }
-        body += QStringLiteral("</w:p>");
-    }
-    if (body.isEmpty())
+    double top = 0.0;
+    const QVector<BoxParagraph> paragraphs = richParagraphs(it, &top);
+    if (paragraphs.isEmpty())
         return {};
-    const QPointF gap = it.documentOrigin;
-    const QString bodyPr = QStringLiteral("<wps:bodyPr rot=\"0\" vert=\"horz\" wrap=\"square\" lIns=\"%1\" tIns=\"%2\" "
-                                          "rIns=\"%1\" bIns=\"0\" anchor=\"t\" anchorCtr=\"0\"><a:spAutoFit/></wps:bodyPr>")
-                               .arg(emu(gap.x()))
-                               .arg(emu(gap.y()));
-    // Other word processors measure text a little wider than we do; a box
-    // a little wider keeps our line breaks (the text stays left-aligned in
-    // it, and the box is not filled then, so nothing shows the difference).
-    QRectF box = it.rect;
-    if (!it.fill.isValid() || it.fill.alpha() == 0)
-        box.setWidth(box.width() * 1.02);
-    return shape(box, false, it.name, spPrFor(box.size(), it.fill), body, bodyPr);
+    return textBox(it, paragraphs, top);
 }
 
 const Media* DocxBuilder::mediaFor(const QString& path, const QSizeF& drawnSize, const QColor& tint)
@@ -590,6 +843,12 @@ const char* kStyles =
     "</w:rPrDefault><w:pPrDefault><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"240\" "
     "w:lineRule=\"auto\"/></w:pPr></w:pPrDefault></w:docDefaults>"
     "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/><w:qFormat/></w:style>"
+    // the name and the section titles: outline levels only, their runs
+    // carry their look
+    "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/><w:basedOn w:val=\"Normal\"/>"
+    "<w:next w:val=\"Normal\"/><w:uiPriority w:val=\"9\"/><w:qFormat/><w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Heading2\"><w:name w:val=\"heading 2\"/><w:basedOn w:val=\"Normal\"/>"
+    "<w:next w:val=\"Normal\"/><w:uiPriority w:val=\"9\"/><w:qFormat/><w:pPr><w:outlineLvl w:val=\"1\"/></w:pPr></w:style>"
     "</w:styles>";
 
 const char* kSettings =

@@ -13,11 +13,15 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextList>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 #include <zip.h>
 
 using namespace sorelta::render;
@@ -275,9 +279,232 @@ TEST(Docx, LibreOfficeReadsIt)
     EXPECT_TRUE(props.contains(QStringLiteral("Author:          AYŞE KAYA"))) << qPrintable(props);
 }
 
-// Every template's DOCX, opened by LibreOffice: as many pages as our PDF and
-// every word of the CV on them.
-TEST(Docx, EachTemplateOpensWithItsPagesAndWords)
+// The text boxes of a laid-out CV: each holds its item's text with the
+// lines, alignment and heading role of the display list, and grows with
+// its text.
+TEST(Docx, TextBoxesFollowTheLaidLines)
+{
+    TestDir dir;
+    const FixtureData person = longPerson();
+    auto t = loadBuiltinTemplate(1);
+    prepareTemplate(*t, 1, CvOptions(), person);
+    const DisplayList list = layoutTemplate(*t, person);
+    const auto parts = unzip(renderDocx(list, QStringLiteral("Cv")));
+    const QString document = QString::fromUtf8(parts[QStringLiteral("word/document.xml")]);
+    const QString styles = QString::fromUtf8(parts[QStringLiteral("word/styles.xml")]);
+    EXPECT_TRUE(styles.contains(QStringLiteral("<w:name w:val=\"heading 1\"/>")));
+    EXPECT_TRUE(styles.contains(QStringLiteral("<w:name w:val=\"heading 2\"/>")));
+    EXPECT_TRUE(styles.contains(QStringLiteral("<w:outlineLvl w:val=\"1\"/>")));
+
+    // the text boxes in the order their items are written
+    QStringList boxes;
+    const QRegularExpression anchor(QStringLiteral("<wp:anchor .*?</wp:anchor>"));
+    for (auto m = anchor.globalMatch(document); m.hasNext();) {
+        const QString a = m.next().captured();
+        if (a.contains(QStringLiteral("<wps:txbx>")))
+            boxes << a;
+    }
+    QVector<const DisplayItem*> texts;
+    for (const Sheet& sheet : list.sheets)
+        for (const DisplayItem& it : sheet.items)
+            if ((it.kind == ItemKind::Memo && !it.runs.isEmpty()) || (it.kind == ItemKind::RichText && it.document))
+                texts << &it;
+    ASSERT_EQ(boxes.size(), texts.size());
+
+    const QRegularExpression textRun(QStringLiteral("<w:t xml:space=\"preserve\">([^<]*)</w:t>|<w:br/>|</w:p>"));
+    const QRegularExpression align(QStringLiteral("<w:jc w:val=\"(\\w+)\"/>"));
+    int rightAligned = 0, wrapped = 0, titles = 0, longHeadings = 0;
+    for (int i = 0; i < boxes.size(); ++i) {
+        const DisplayItem& it = *texts[i];
+        const QString& box = boxes[i];
+        SCOPED_TRACE(it.name.toStdString());
+        EXPECT_TRUE(box.contains(QStringLiteral("<a:spAutoFit/>")));
+        EXPECT_FALSE(box.contains(QStringLiteral("<a:noAutofit/>")));
+
+        // the box's lines, as its line breaks and paragraphs make them
+        QString written;
+        for (auto m = textRun.globalMatch(box); m.hasNext();) {
+            const auto r = m.next();
+            written += r.captured(1).isNull() ? QStringLiteral("\n") : r.captured(1);
+        }
+        QStringList lines = written.split(u'\n', Qt::SkipEmptyParts);
+        for (QString& l : lines)
+            l = l.trimmed().replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+
+        const QString style = it.role == ItemRole::Name ? QStringLiteral("Heading1")
+            : it.role == ItemRole::Title                 ? QStringLiteral("Heading2")
+                                                         : QString();
+        if (style.isEmpty()) {
+            EXPECT_FALSE(box.contains(QStringLiteral("<w:pStyle")));
+        } else {
+            EXPECT_TRUE(box.contains(QStringLiteral("<w:pStyle w:val=\"%1\"/>").arg(style)));
+            // one paragraph, so an outline lists the heading whole
+            EXPECT_EQ(box.count(QStringLiteral("<w:p>")), 1);
+            titles += it.role == ItemRole::Title;
+            longHeadings += it.text.contains(u'\n');
+        }
+
+        if (it.kind == ItemKind::Memo) {
+            QStringList laid = it.text.split(u'\n', Qt::SkipEmptyParts);
+            for (QString& l : laid)
+                l = l.trimmed();
+            laid.removeAll(QString());
+            EXPECT_EQ(lines.join(u'\n').toStdString(), laid.join(u'\n').toStdString());
+            const ReportObject* o = t->findReportObject(it.name);
+            ASSERT_NE(o, nullptr);
+            const QString expected = o->hAlign == HAlign::Right ? QStringLiteral("right") : QStringLiteral("left");
+            for (auto m = align.globalMatch(box); m.hasNext();)
+                EXPECT_EQ(m.next().captured(1), expected);
+            // a right-aligned line ends at the right edge, not in a blank
+            if (o->hAlign == HAlign::Right) {
+                ++rightAligned;
+                EXPECT_FALSE(box.contains(QStringLiteral(" </w:t></w:r></w:p>")));
+            }
+        } else {
+            QStringList laid;
+            for (QTextBlock b = it.document->begin(); b.isValid(); b = b.next()) {
+                const QTextLayout* layout = b.layout();
+                for (int l = 0; l < layout->lineCount(); ++l)
+                    laid << b.text().mid(layout->lineAt(l).textStart(), layout->lineAt(l).textLength()).trimmed();
+            }
+            laid.removeAll(QString());
+            EXPECT_EQ(lines.join(u'\n').toStdString(), laid.join(u'\n').toStdString());
+            wrapped += laid.size() > it.document->blockCount();
+        }
+    }
+    // the CV has what the checks are about
+    EXPECT_GT(rightAligned, 0);
+    EXPECT_GT(wrapped, 0);
+    EXPECT_GT(titles, 0);
+    EXPECT_GT(longHeadings, 0);
+}
+
+namespace {
+
+// A word as Poppler places it on a page, in pt.
+struct PlacedWord {
+    int page = 0;
+    QString text;
+    QRectF box;
+};
+
+struct PdfWords {
+    QVector<QSizeF> pages;
+    QVector<PlacedWord> words;  // in Poppler's reading order
+};
+
+PdfWords readWords(const QString& pdftotext, const QString& pdf)
+{
+    PdfWords out;
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(120000);
+    QXmlStreamReader r(p.readAllStandardOutput());
+    while (!r.atEnd()) {
+        if (r.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = r.attributes();
+        if (r.name() == QLatin1String("page")) {
+            out.pages.append(QSizeF(a.value(QLatin1String("width")).toDouble(), a.value(QLatin1String("height")).toDouble()));
+        } else if (r.name() == QLatin1String("word")) {
+            const QPointF tl(a.value(QLatin1String("xMin")).toDouble(), a.value(QLatin1String("yMin")).toDouble());
+            const QPointF br(a.value(QLatin1String("xMax")).toDouble(), a.value(QLatin1String("yMax")).toDouble());
+            out.words.append({int(out.pages.size()) - 1, r.readElementText(), QRectF(tl, br)});
+        }
+    }
+    return out;
+}
+
+struct Agreement {
+    int words = 0;     // words of our PDF
+    int near = 0;      // found in the other PDF within the distance
+    int missing = 0;   // not found on their page of the other PDF at all
+    int offPage = 0;   // words of the other PDF outside their page
+    QStringList far;   // samples of words that moved
+    QStringList lost;  // samples of missing words
+};
+
+double distance(const PlacedWord& a, const PlacedWord& b)
+{
+    const QPointF d = a.box.center() - b.box.center();
+    return std::hypot(d.x(), d.y());
+}
+
+// Pairs the words of `ours` with those of `theirs`, page by page: first the
+// longest common sequence of equal words, then each word left over with the
+// nearest equal word left over on its page.
+Agreement compareWords(const PdfWords& ours, const PdfWords& theirs, double within)
+{
+    Agreement a;
+    for (const PlacedWord& w : theirs.words) {
+        const QSizeF page = theirs.pages.value(w.page);
+        if (!QRectF(QPointF(-1, -1), page + QSizeF(2, 2)).contains(w.box))
+            ++a.offPage;
+    }
+    const int pages = int(ours.pages.size());
+    for (int p = 0; p < pages; ++p) {
+        QVector<const PlacedWord*> x, y;
+        for (const PlacedWord& w : ours.words)
+            if (w.page == p)
+                x.append(&w);
+        for (const PlacedWord& w : theirs.words)
+            if (w.page == p)
+                y.append(&w);
+        const int n = int(x.size()), m = int(y.size());
+        std::vector<std::vector<int>> lcs(size_t(n) + 1, std::vector<int>(size_t(m) + 1, 0));
+        for (int i = n - 1; i >= 0; --i)
+            for (int j = m - 1; j >= 0; --j)
+                lcs[i][j] = x[i]->text == y[j]->text ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+        QVector<int> pair(n, -1);
+        QVector<bool> used(m, false);
+        for (int i = 0, j = 0; i < n && j < m;) {
+            if (x[i]->text == y[j]->text && lcs[i][j] == lcs[i + 1][j + 1] + 1) {
+                pair[i] = j;
+                used[j] = true;
+                ++i;
+                ++j;
+            } else if (lcs[i + 1][j] >= lcs[i][j + 1]) {
+                ++i;
+            } else {
+                ++j;
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            if (pair[i] >= 0)
+                continue;
+            double best = 1e9;
+            for (int j = 0; j < m; ++j) {
+                if (!used[j] && y[j]->text == x[i]->text && distance(*x[i], *y[j]) < best) {
+                    best = distance(*x[i], *y[j]);
+                    pair[i] = j;
+                }
+            }
+            if (pair[i] >= 0)
+                used[pair[i]] = true;
+        }
+        for (int i = 0; i < n; ++i) {
+            ++a.words;
+            const QString where = QStringLiteral("%1@%2:%3,%4").arg(x[i]->text).arg(p + 1).arg(x[i]->box.x(), 0, 'f', 0).arg(x[i]->box.y(), 0, 'f', 0);
+            if (pair[i] < 0) {
+                ++a.missing;
+                if (a.lost.size() < 20)
+                    a.lost << where;
+            } else if (distance(*x[i], *y[pair[i]]) <= within) {
+                ++a.near;
+            } else if (a.far.size() < 20) {
+                a.far << where + QStringLiteral("->%1,%2").arg(y[pair[i]]->box.x(), 0, 'f', 0).arg(y[pair[i]]->box.y(), 0, 'f', 0);
+            }
+        }
+    }
+    return a;
+}
+
+} // namespace
+
+// A long CV in every template, written as DOCX and opened by LibreOffice,
+// puts its words where our own PDF has them: the same pages, at least 99%
+// of the words within 12 pt of their place, none missing or off the page.
+TEST(Docx, LibreOfficePlacesTheWordsOfOurPdf)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -285,58 +512,43 @@ TEST(Docx, EachTemplateOpensWithItsPagesAndWords)
         GTEST_SKIP() << "LibreOffice or Poppler is not installed";
     TestDir dir;
     QDir().mkdir(QStringLiteral("img"));
+    QDir().mkdir(QStringLiteral("lo"));
     const QDir pictures(QStringLiteral(SORELTA_SOURCE_DIR "/resources/img"));
     for (const QString& f : pictures.entryList(QDir::Files))
         QFile::copy(pictures.filePath(f), QStringLiteral("img/") + f);
     writeFixturePhoto(QStringLiteral("img/photo.png"));
-    const FixtureData person = typicalPerson(4);
+    const FixtureData person = longPerson();
 
     QStringList docs;
-    QVector<int> sheets;
-    QVector<QStringList> words;
     for (int n = 1; n <= 4; ++n) {
         auto t = loadBuiltinTemplate(n);
         prepareTemplate(*t, n, CvOptions(), person);
         const DisplayList list = layoutTemplate(*t, person);
-        const QString name = QStringLiteral("cv%1.docx").arg(n);
-        writeDocx(list, name);
-        docs << name;
-        sheets << int(list.sheets.size());
-        QStringList w;
-        for (const Sheet& s : list.sheets) {
-            for (const DisplayItem& it : s.items) {
-                QString text = it.kind == ItemKind::RichText && it.document ? it.document->toPlainText() : it.text;
-                text.remove(QRegularExpression(QStringLiteral("</?b>")));
-                w << text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-            }
-        }
-        words << w;
+        // the DOCX first, so it cannot rely on the PDF writer having laid
+        // the documents out
+        writeDocx(list, QStringLiteral("lo/cv%1.docx").arg(n));
+        writePdf(list, QStringLiteral("ours%1.pdf").arg(n));
+        docs << QStringLiteral("lo/cv%1.docx").arg(n);
     }
     QProcess lo;
-    lo.start(soffice, QStringList{QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("lo")),
+    lo.start(soffice, QStringList{QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
                                   QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                                  QStringLiteral("--outdir"), dir.path()}
+                                  QStringLiteral("--outdir"), dir.filePath(QStringLiteral("lo"))}
                      + docs);
     ASSERT_TRUE(lo.waitForFinished(300000));
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE(n);
-        const QString pdf = QStringLiteral("cv%1.pdf").arg(n);
-        ASSERT_TRUE(QFile::exists(pdf));
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), {pdf});
-        info.waitForFinished();
-        const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
-        EXPECT_TRUE(infoText.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(sheets[n - 1]))))
-            << infoText.toStdString();
-        QProcess text;
-        text.start(pdftotext, {pdf, QStringLiteral("-")});
-        text.waitForFinished();
-        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-        QStringList missing;
-        for (const QString& w : words[n - 1]) {
-            if (!printed.contains(w))
-                missing << w;
-        }
-        EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+        const QString converted = QStringLiteral("lo/cv%1.pdf").arg(n);
+        ASSERT_TRUE(QFile::exists(converted)) << lo.readAllStandardError().toStdString();
+        const PdfWords ours = readWords(pdftotext, QStringLiteral("ours%1.pdf").arg(n));
+        const PdfWords theirs = readWords(pdftotext, converted);
+        ASSERT_GT(ours.words.size(), 1000);
+        EXPECT_EQ(theirs.pages.size(), ours.pages.size());
+        const Agreement a = compareWords(ours, theirs, 12.0);
+        std::printf("template %d: %d words, %d within 12 pt (%.1f%%), %d missing, %d off the page\n", n, a.words,
+                    a.near, 100.0 * a.near / a.words, a.missing, a.offPage);
+        EXPECT_GE(a.near, 0.99 * a.words) << "moved: " << a.far.join(u' ').toStdString();
+        EXPECT_EQ(a.missing, 0) << a.lost.join(u' ').toStdString();
+        EXPECT_EQ(a.offPage, 0);
     }
 }
