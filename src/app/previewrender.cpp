@@ -2,7 +2,7 @@
 
 #include "render/layout.h"
 #include "render/loader.h"
-#include "render/writers.h"
+#include "render/sheetpainter.h"
 
 #include <QSet>
 #include <QThread>
@@ -122,6 +122,31 @@ QStringList wrappedTitles(const render::DisplayList& list, const render::CvOptio
     return out;
 }
 
+// One sheet at `dpi` on white, drawn by the sheet painter exactly as the
+// PNG output sets it up, but straight into an opaque picture: no second
+// full-size copy for a format conversion (a sheet at a screen's width is
+// some 20 MB).
+QImage sheetPicture(const render::DisplayList& list, int sheet, double dpi, render::ImageStore& images)
+{
+    const double scale = dpi / 96.0;
+    QImage image((list.paperSize * scale).toSize(), QImage::Format_RGB32);
+    // text was measured at 96 dots per inch; the painter scales
+    const int dpm96 = qRound(96.0 / 0.0254);
+    image.setDotsPerMeterX(dpm96);
+    image.setDotsPerMeterY(dpm96);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(scale, scale);
+        render::paintSheet(painter, list.sheets[sheet], images);
+    }
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    return image;
+}
+
 bool sameLayoutInputs(const PreviewRequest& a, const PreviewRequest& b)
 {
     return a.templateNumber == b.templateNumber && sameOptions(a.options, b.options) && a.data && b.data
@@ -157,13 +182,14 @@ PreviewResult PreviewEngine::render(const PreviewRequest& request)
         }
         m_laidOut = request;
         m_valid = true;
+        m_images = std::make_unique<render::ImageStore>();
     }
     result.sheetCount = int(m_list.sheets.size());
     result.paperSize = m_list.paperSize;
     result.longTitles = wrappedTitles(m_list, m_laidOut.options);
     for (int sheet : request.sheets) {
         if (sheet >= 0 && sheet < result.sheetCount && !result.images.contains(sheet))
-            result.images.insert(sheet, render::renderSheetImage(m_list, sheet, request.dpi));
+            result.images.insert(sheet, sheetPicture(m_list, sheet, request.dpi, *m_images));
     }
     return result;
 }
@@ -201,7 +227,7 @@ void PreviewRenderer::invalidate()
     m_stale = true;
     if (m_busy || m_startQueued)
         return;
-    if (m_quiet->isActive() || (m_sinceFinish.isValid() && m_sinceFinish.elapsed() < kQuietMs)) {
+    if (m_quiet->isActive() || (m_sinceFinish.isValid() && m_sinceFinish.elapsed() < m_quietMs)) {
         defer();
         return;
     }
@@ -219,8 +245,8 @@ void PreviewRenderer::defer()
         m_waiting.start();
     // each change restarts the wait, up to the longest wait
     const qint64 left = kMaxWaitMs - m_waiting.elapsed();
-    if (!m_quiet->isActive() || left > kQuietMs)
-        m_quiet->start(int(qMax<qint64>(0, qMin<qint64>(kQuietMs, left))));
+    if (!m_quiet->isActive() || left > m_quietMs)
+        m_quiet->start(int(qMax<qint64>(0, qMin<qint64>(m_quietMs, left))));
 }
 
 void PreviewRenderer::start()

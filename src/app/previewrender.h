@@ -19,6 +19,10 @@
 class QThread;
 class QTimer;
 
+namespace sorelta::render {
+class ImageStore;
+}
+
 namespace sorelta::app {
 
 // The CV data of one moment copied out of the datasets: every row set the
@@ -88,6 +92,7 @@ private:
     std::array<std::unique_ptr<render::Template>, 4> m_templates;
     render::DisplayList m_list;
     PreviewRequest m_laidOut; // the inputs of m_list
+    std::unique_ptr<render::ImageStore> m_images; // pictures decoded for m_list
     bool m_valid = false;
 };
 
@@ -119,6 +124,9 @@ public:
     ~PreviewRenderer() override;
 
     void invalidate();
+    // How long changes that come close after a render wait for quiet
+    // (kQuietMs unless set); 0: they render as soon as the worker is free.
+    void setQuietMs(int ms) { m_quietMs = ms; }
     bool isBusy() const { return m_busy; }
     bool isIdle() const { return !m_busy && !m_stale; }
     // Renders started so far (each one prepares or paints at least once).
@@ -142,6 +150,7 @@ private:
     bool m_stale = false;
     bool m_startQueued = false;
     int m_renders = 0;
+    int m_quietMs = kQuietMs;
     QTimer* m_quiet = nullptr;      // runs while a render waits for quiet
     QElapsedTimer m_sinceFinish;    // since the last render ended
     QElapsedTimer m_waiting;        // since the waiting render was asked for
