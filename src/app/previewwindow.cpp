@@ -64,6 +64,8 @@ PreviewWindow::PreviewWindow(PreviewRenderer::Provider provider, QWidget* parent
 {
     setObjectName(QStringLiteral("FrmOnizleme"));
     setWindowTitle(QStringLiteral("Önizleme"));
+    // closing the main window ends the program even while this one is open
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(860, 900);
 
     auto* prepare = new QToolButton(this);
@@ -144,6 +146,7 @@ PreviewWindow::PreviewWindow(PreviewRenderer::Provider provider, QWidget* parent
     connect(m_renderer, &PreviewRenderer::nothingToRender, this, [this] {
         setSheetCount(0);
         m_notes->setText(QStringLiteral("Önizlenecek kişi yok."));
+        m_notes->show();
         updateStatus();
         emit updated();
     });
