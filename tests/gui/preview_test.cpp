@@ -242,6 +242,22 @@ TEST(Preview, SaysWhenTheCvGrowsOrATitleDoesNotFit)
     EXPECT_EQ(f.caption(), QStringLiteral("Sayfa 1 / %1").arg(sheets));
 }
 
+TEST(Preview, BrokenDescriptionAndMissingPhotoDrawWhatTheyCan)
+{
+    PreviewFixture f;
+    const QImage before = f.shownPicture();
+    data::Dataset* person = f.dataM()->xPersonel();
+    person->edit();
+    person->setValue(QStringLiteral("resim"), QStringLiteral("img\\yok.jpg"));
+    person->post();
+    f.addSectionRow(data::Section::Profil, QStringLiteral("aciklama"), QStringLiteral("{\\rtf1\\ansi {\\b yar\\'fd"));
+    f.settle();
+    EXPECT_TRUE(f.caption().startsWith(QStringLiteral("Sayfa 1 /")));
+    EXPECT_FALSE(f.notes().contains(QStringLiteral("hazırlanamadı"))) << f.notes().toStdString();
+    EXPECT_NE(f.shownPicture(), before); // the profile came in
+    EXPECT_LT(differingShare(f.shownPicture(), render::renderSheetImage(f.expectedList(1), 0, 25.4)), 0.002);
+}
+
 namespace {
 
 struct WindowFixture : PreviewFixture {
