@@ -337,6 +337,7 @@ void MainWindow::setButtonCaption(int pageIndex, const QString& title)
     }
     if (b->font() != f)
         b->setFont(f);
+    emit sectionTitleChanged(pageIndex);
 }
 
 void MainWindow::setPageCaption(int pageIndex, const QString& title)

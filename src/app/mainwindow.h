@@ -122,6 +122,10 @@ public slots:
     void Btn_Sablon4Click() { prepareCv(3); }
     void SpeedButton5Click();
 
+signals:
+    // The caption of a section button changed: a section title.
+    void sectionTitleChanged(int pageIndex);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

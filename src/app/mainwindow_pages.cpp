@@ -5,6 +5,7 @@
 
 #include "app/datasetactions.h"
 #include "app/imagelist.h"
+#include "app/previewcontroller.h"
 #include "data/datamodule.h"
 #include "editors/datedpage.h"
 #include "editors/designpage.h"
@@ -14,6 +15,7 @@
 #include "editors/ratedpage.h"
 
 #include <QAbstractButton>
+#include <QMenu>
 #include <QTabWidget>
 
 namespace sorelta::app {
@@ -51,6 +53,15 @@ void MainWindow::buildPageEditors()
                                                            &MainWindow::Btn_Sablon3Click, &MainWindow::Btn_Sablon4Click};
     for (int i = 0; i < 4; ++i)
         connect(m_designPage->prepareButton(i), &QAbstractButton::clicked, this, prepare[size_t(i)]);
+
+    // the real CV on the design page and in the "Önizleme" window
+    auto* preview = new PreviewController(this, dm, m_designPage);
+    if (auto* file = findChild<QMenu*>(QStringLiteral("Dosya1"))) {
+        auto* item = new QAction(ImageList::icon(17), QStringLiteral("Önizleme"), file);
+        item->setObjectName(QStringLiteral("Onizleme1"));
+        file->insertAction(file->actions().value(1), item);
+        connect(item, &QAction::triggered, preview, &PreviewController::showPreviewWindow);
+    }
 
     // the pages' narrow button bars hold an icon and a word: less padding
     // than the style's keeps the word whole

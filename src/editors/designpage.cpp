@@ -156,9 +156,28 @@ DesignPage::DesignPage(QWidget* page)
         image->setObjectName(QLatin1String(images[i]));
         image->setGeometry(14, 27, 210, 297);
         image->setPixmap(templatePreview(i));
+        m_images[size_t(i)] = image;
+        auto* caption = new QLabel(tab);
+        caption->setObjectName(QStringLiteral("Lbl_Sayfa%1").arg(i + 1));
+        caption->setGeometry(14, 326, 210, 22);
+        caption->setAlignment(Qt::AlignCenter);
+        m_captions[size_t(i)] = caption;
         m_previews->addTab(tab, QString::number(i + 1));
         tabs[i] = tab;
     }
+    m_notes = new QLabel(page);
+    m_notes->setObjectName(QStringLiteral("Lbl_Onizleme"));
+    m_notes->setGeometry(223, 444, 430, 44);
+    m_notes->setWordWrap(true);
+    m_notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_notes->setStyleSheet(QStringLiteral("color: #a04000;"));
+
+    auto* previewButton = new QToolButton(page);
+    previewButton->setObjectName(QStringLiteral("Btn_Onizleme"));
+    previewButton->setText(QStringLiteral("Önizleme"));
+    previewButton->setToolTip(QStringLiteral("Cv'nin bütün sayfalarını okunur boyda göster"));
+    previewButton->setGeometry(495, 245, 101, 30);
+    connect(previewButton, &QToolButton::clicked, this, &DesignPage::previewRequested);
     const QColor top = menuHighlight();
     const QColor white = Qt::white;
     // side-column and top areas first, bars and photo frames above them
@@ -238,6 +257,34 @@ DesignPage::DesignPage(QWidget* page)
     connect(shape("Shp_SolYazi"), &Shape::mouseDown, this, &DesignPage::Shp_SolYaziMouseDown);
     connect(shape("Shp_UstRenk"), &Shape::mouseDown, this, &DesignPage::Shp_UstRenkMouseDown);
     connect(shape("Shp_UstYazi"), &Shape::mouseDown, this, &DesignPage::Shp_UstYaziMouseDown);
+    connect(m_graphStyle, &QComboBox::currentTextChanged, this, &DesignPage::optionsChanged);
+    connect(m_imageFormat, &QComboBox::currentTextChanged, this, &DesignPage::optionsChanged);
+}
+
+void DesignPage::showCvPicture(int templateIndex, const QImage& picture, const QString& caption)
+{
+    QWidget* tab = m_previews->widget(templateIndex);
+    // the real CV carries its own colours: the schematic's rectangles go
+    for (Shape* s : tab->findChildren<Shape*>())
+        s->hide();
+    m_images[size_t(templateIndex)]->setPixmap(QPixmap::fromImage(picture));
+    m_captions[size_t(templateIndex)]->setText(caption);
+}
+
+void DesignPage::showSchematic()
+{
+    for (int i = 0; i < 4; ++i) {
+        for (Shape* s : m_previews->widget(i)->findChildren<Shape*>())
+            s->show();
+        m_images[size_t(i)]->setPixmap(templatePreview(i));
+        m_captions[size_t(i)]->clear();
+    }
+    m_notes->clear();
+}
+
+void DesignPage::setPreviewNotes(const QStringList& notes)
+{
+    m_notes->setText(notes.join(QLatin1Char(' ')));
 }
 
 Shape* DesignPage::shape(const char* name) const
@@ -267,6 +314,7 @@ void DesignPage::PageControl2Change(int index)
             w->setVisible(topArea);
     }
     m_sideLabel->setText(index == 2 ? QStringLiteral("Sağ sütun rengi") : QStringLiteral("Sol sütun rengi"));
+    emit optionsChanged();
 }
 
 void DesignPage::pickInto(Shape* swatch, std::initializer_list<const char*> previews)
@@ -280,6 +328,7 @@ void DesignPage::pickInto(Shape* swatch, std::initializer_list<const char*> prev
         if (Shape* s = shape(name))
             s->setBrushColor(*chosen);
     }
+    emit optionsChanged();
 }
 
 void DesignPage::Shp_SolRenkMouseDown()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QObject>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 
@@ -70,6 +72,15 @@ public:
     // The initial top-area colour: the desktop's menu highlight.
     static QColor menuHighlight();
 
+    // The preview of template 0..3 shows `picture` (sheet 1 of the real
+    // CV, 210 x 297 logical pixels) in place of the schematic drawing, with
+    // `caption` under it (the sheet count).
+    void showCvPicture(int templateIndex, const QImage& picture, const QString& caption);
+    // Every preview shows its schematic drawing again (no person).
+    void showSchematic();
+    // Words under the previews: what needs the user's attention.
+    void setPreviewNotes(const QStringList& notes);
+
 public slots:
     void PageControl2Change(int index);
     void Shp_SolRenkMouseDown();
@@ -80,6 +91,11 @@ public slots:
 signals:
     // A "HAZIRLA" button was pressed for template 0..3.
     void prepareRequested(int templateIndex);
+    // Something the previews show changed: a colour, the graph style, the
+    // image format or the selected template.
+    void optionsChanged();
+    // "Önizleme" was pressed.
+    void previewRequested();
 
 private:
     void pickInto(Shape* swatch, std::initializer_list<const char*> previews);
@@ -93,6 +109,9 @@ private:
     QRadioButton* m_docx = nullptr;
     std::array<QToolButton*, 4> m_prepare{};
     QLabel* m_sideLabel = nullptr;
+    std::array<QLabel*, 4> m_images{};
+    std::array<QLabel*, 4> m_captions{};
+    QLabel* m_notes = nullptr;
     QColor m_lastColor = Qt::black; // the picker opens on the last confirmed colour
 };
 

@@ -1,0 +1,150 @@
+#include "app/previewcontroller.h"
+
+#include "app/cvoutput.h"
+#include "app/mainwindow.h"
+#include "app/previewwindow.h"
+#include "app/sections.h"
+#include "data/datamodule.h"
+#include "editors/designpage.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QEvent>
+#include <QToolButton>
+
+namespace sorelta::app {
+
+namespace {
+
+// The preview on the design page: A4 at one pixel per millimetre, 210 x 297.
+constexpr double kDesignDpi = 25.4;
+
+QStringList reportNames()
+{
+    QStringList names;
+    for (int s = 0; s < data::kSectionCount; ++s)
+        names << data::DataModule::reportName(data::Section(s));
+    return names;
+}
+
+} // namespace
+
+PreviewController::PreviewController(MainWindow* window, data::DataModule* dm, editors::DesignPage* design)
+    : QObject(window)
+    , m_main(window)
+    , m_dm(dm)
+    , m_designPage(design)
+{
+    setObjectName(QStringLiteral("PreviewController"));
+    m_design = new PreviewRenderer(
+        [this]() -> std::optional<PreviewRequest> {
+            std::optional<PreviewRequest> r = currentRequest();
+            if (r) {
+                r->sheets = {0};
+                r->dpi = kDesignDpi * m_designPage->page()->devicePixelRatioF();
+            }
+            return r;
+        },
+        this);
+    m_design->setObjectName(QStringLiteral("DesignPreviewRenderer"));
+    connect(m_design, &PreviewRenderer::rendered, this, &PreviewController::designRendered);
+    connect(m_design, &PreviewRenderer::nothingToRender, m_designPage, &editors::DesignPage::showSchematic);
+
+    for (data::Dataset* ds : dm->datasets()) {
+        // whole rows: a stored edit, another person, a deletion, a refresh;
+        // not every key typed into a field
+        connect(ds, &data::Dataset::dataChanged, this, [this](int column) {
+            if (column < 0)
+                invalidate();
+        });
+    }
+    connect(design, &editors::DesignPage::optionsChanged, this, &PreviewController::invalidate);
+    connect(design, &editors::DesignPage::previewRequested, this, &PreviewController::showPreviewWindow);
+    connect(window, &MainWindow::sectionTitleChanged, this, &PreviewController::invalidate);
+    design->page()->installEventFilter(this);
+    watchControls();
+}
+
+PreviewController::~PreviewController() = default;
+
+void PreviewController::watchControls()
+{
+    QStringList boxes{QStringLiteral("Chk_RefTalep")};
+    for (int i = 0; i < kSectionCount; ++i) {
+        if (const char* box = sectionInfo(i).showBox)
+            boxes << QLatin1String(box);
+    }
+    for (int i = 1; i <= 8; ++i)
+        boxes << QStringLiteral("CheckBox%1").arg(i);
+    for (const QString& name : std::as_const(boxes)) {
+        if (auto* box = m_main->findChild<QCheckBox*>(name))
+            connect(box, &QCheckBox::toggled, this, &PreviewController::invalidate);
+    }
+    // the military-service switch counts only while it is shown
+    if (auto* military = m_main->findChild<QCheckBox*>(QStringLiteral("CheckBox6")))
+        military->installEventFilter(this);
+}
+
+bool PreviewController::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type t = event->type();
+    if (watched == m_designPage->page()) {
+        if (t == QEvent::Show && m_designStale)
+            invalidate();
+    } else if (t == QEvent::ShowToParent || t == QEvent::HideToParent) {
+        invalidate();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+std::optional<PreviewRequest> PreviewController::currentRequest() const
+{
+    if (!m_dm->isOpen() || m_dm->rowCount(QStringLiteral("Personel")) == 0)
+        return std::nullopt;
+    const editors::DesignOptions design = m_designPage->options();
+    PreviewRequest r;
+    r.templateNumber = design.templateIndex + 1;
+    r.options = readCvOptions(m_main, design);
+    r.data = ReportSnapshot::copy(*m_dm, reportNames());
+    return r;
+}
+
+void PreviewController::invalidate()
+{
+    // previews out of sight are drawn when they come into sight
+    m_designStale = true;
+    if (m_designPage->page()->isVisible()) {
+        m_designStale = false;
+        m_design->invalidate();
+    }
+    if (m_window)
+        m_window->invalidate();
+}
+
+void PreviewController::designRendered(const PreviewResult& result)
+{
+    const int index = result.templateNumber - 1;
+    const auto it = result.images.constFind(0);
+    if (it != result.images.cend()) {
+        QImage picture = *it;
+        picture.setDevicePixelRatio(m_designPage->page()->devicePixelRatioF());
+        m_designPage->showCvPicture(index, picture, QStringLiteral("Sayfa 1 / %1").arg(result.sheetCount));
+    }
+    m_designPage->setPreviewNotes(previewNotes(result));
+}
+
+void PreviewController::showPreviewWindow()
+{
+    if (!m_window) {
+        m_window = new PreviewWindow([this] { return currentRequest(); }, m_main);
+        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+        connect(m_window, &PreviewWindow::prepareRequested, this, [this] {
+            m_designPage->prepareButton(m_designPage->options().templateIndex)->click();
+        });
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+} // namespace sorelta::app

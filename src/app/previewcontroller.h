@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/previewrender.h"
+#include "app/previewwindow.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace sorelta::data {
+class DataModule;
+}
+namespace sorelta::editors {
+class DesignPage;
+}
+
+namespace sorelta::app {
+
+class MainWindow;
+
+// Keeps the design page's template previews and the "Önizleme" window
+// showing the current person's real CV: it watches everything the CV is
+// made of (stored rows, the person, section titles, "Göster" boxes, the
+// personal switches, colours and styles) and has the previews drawn again,
+// off the GUI thread, while they are in sight.
+class PreviewController : public QObject {
+    Q_OBJECT
+public:
+    PreviewController(MainWindow* window, data::DataModule* dm, editors::DesignPage* design);
+    ~PreviewController() override;
+
+    PreviewRenderer* designRenderer() const { return m_design; }
+    // The "Önizleme" window, made on first use; null before.
+    PreviewWindow* previewWindow() const { return m_window; }
+    // What a preview of the selected template draws now; nothing without a person.
+    std::optional<PreviewRequest> currentRequest() const;
+
+public slots:
+    // Opens (or raises) the "Önizleme" window.
+    void showPreviewWindow();
+    // The CV may have changed: previews in sight are drawn again.
+    void invalidate();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void designRendered(const PreviewResult& result);
+    void watchControls();
+
+    MainWindow* m_main;
+    data::DataModule* m_dm;
+    editors::DesignPage* m_designPage;
+    PreviewRenderer* m_design = nullptr;
+    QPointer<PreviewWindow> m_window;
+    bool m_designStale = true;
+};
+
+} // namespace sorelta::app

@@ -1,0 +1,362 @@
+// The live preview: the design page's picture is the real CV drawn by the
+// same painter as the PNG output, renders are coalesced, and the
+// "Önizleme" window follows the program.
+#include "shellfixture.h"
+
+#include "app/cvoutput.h"
+#include "app/previewcontroller.h"
+#include "app/previewwindow.h"
+#include "editors/designpage.h"
+#include "editors/messages.h"
+#include "render/layout.h"
+#include "render/loader.h"
+#include "render/preparation.h"
+#include "render/writers.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace sorelta;
+using editors::Messages;
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, 20000);
+}
+
+// The share of pixels whose colours differ by more than a little.
+double differingShare(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 1.0;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    qint64 differ = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            const int d = qMax(qAbs(qRed(p[col]) - qRed(q[col])),
+                               qMax(qAbs(qGreen(p[col]) - qGreen(q[col])), qAbs(qBlue(p[col]) - qBlue(q[col]))));
+            differ += d > 16;
+        }
+    }
+    return double(differ) / double(x.width() * x.height());
+}
+
+struct PreviewFixture : ShellFixture {
+    explicit PreviewFixture(bool withPerson = true)
+    {
+        show();
+        if (withPerson) {
+            person = addPerson(QStringLiteral("AYŞE KAYA"));
+            addSectionRow(data::Section::Egitim, QStringLiteral("egitim"), QStringLiteral("Bilgisayar Mühendisliği"));
+            addSectionRow(data::Section::Deneyim, QStringLiteral("gorev"), QStringLiteral("Yazılım Geliştirici"));
+        }
+        window()->BtnCvClick();
+        settle();
+        Messages::clearLog();
+    }
+
+    qint64 person = 0;
+    app::PreviewController* controller() const { return window()->findChild<app::PreviewController*>(); }
+    app::PreviewRenderer* renderer() const { return controller()->designRenderer(); }
+    editors::DesignPage* design() const { return window()->designPage(); }
+    QImage shownPicture(int tab = 0) const
+    {
+        const char* images[] = {"Image2", "Image17", "Image18", "Image16"};
+        return find<QLabel>(QLatin1String(images[tab]))->pixmap().toImage();
+    }
+    QString caption(int tab = 0) const { return find<QLabel>(QStringLiteral("Lbl_Sayfa%1").arg(tab + 1))->text(); }
+    QString notes() const { return find<QLabel>(QStringLiteral("Lbl_Onizleme"))->text(); }
+
+    // Runs events until no render runs or waits.
+    void settle(app::PreviewRenderer* r = nullptr)
+    {
+        r = r ? r : renderer();
+        runIdle();
+        EXPECT_TRUE(waitFor([r] { return r->isIdle(); }));
+        runIdle();
+    }
+
+    // The display list HAZIRLA would lay out now for template `number`.
+    render::DisplayList expectedList(int number) const
+    {
+        auto t = render::loadBuiltinTemplate(number);
+        render::prepareTemplate(*t, number, app::readCvOptions(window(), design()->options()), *dataM());
+        return render::layoutTemplate(*t, *dataM());
+    }
+
+    void pickSideColour(const QColor& c)
+    {
+        Messages::setNextColor(c);
+        QTest::mousePress(find<QWidget>(QStringLiteral("Shp_SolRenk")), Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+TEST(Preview, WithoutAPersonTheSchematicDrawingStays)
+{
+    PreviewFixture f(false);
+    EXPECT_EQ(f.renderer()->renderCount(), 0);
+    EXPECT_EQ(f.shownPicture(), editors::templatePreview(0).toImage());
+    EXPECT_TRUE(f.find<QWidget>(QStringLiteral("Shp1"))->isVisible());
+    EXPECT_TRUE(f.caption().isEmpty());
+
+    // a person comes and goes: the real CV, then the drawing again
+    f.addPerson(QStringLiteral("ALİ VELİ"));
+    f.settle();
+    EXPECT_NE(f.shownPicture(), editors::templatePreview(0).toImage());
+    EXPECT_FALSE(f.find<QWidget>(QStringLiteral("Shp1"))->isVisible());
+    Messages::setNextAnswer(true);
+    f.window()->SpeedButton5Click();
+    f.settle();
+    EXPECT_EQ(f.shownPicture(), editors::templatePreview(0).toImage());
+    EXPECT_TRUE(f.find<QWidget>(QStringLiteral("Shp1"))->isVisible());
+}
+
+TEST(Preview, PictureIsTheFirstSheetOfTheRealCvInEveryTemplate)
+{
+    PreviewFixture f;
+    for (int tab = 0; tab < 4; ++tab) {
+        SCOPED_TRACE(tab);
+        f.find<QTabWidget>(QStringLiteral("PageControl2"))->setCurrentIndex(tab);
+        f.settle();
+        const render::DisplayList list = f.expectedList(tab + 1);
+        const QImage expected = render::renderSheetImage(list, 0, 25.4);
+        const QImage shown = f.shownPicture(tab);
+        ASSERT_EQ(shown.size(), QSize(210, 297));
+        EXPECT_LT(differingShare(shown, expected), 0.002);
+        // not merely some CV: another template's picture differs
+        const QImage other = render::renderSheetImage(f.expectedList(tab == 0 ? 2 : 1), 0, 25.4);
+        EXPECT_GT(differingShare(shown, other), 0.01);
+        EXPECT_EQ(f.caption(tab), QStringLiteral("Sayfa 1 / %1").arg(list.sheets.size()));
+    }
+}
+
+TEST(Preview, ColourChangeRendersOnceAndShowsTheColour)
+{
+    PreviewFixture f;
+    const int before = f.renderer()->renderCount();
+    const QColor red(200, 20, 30);
+    f.pickSideColour(red);
+    f.settle();
+    EXPECT_EQ(f.renderer()->renderCount(), before + 1);
+    // the side column of template 1 runs down the left of the sheet
+    EXPECT_EQ(f.shownPicture().pixelColor(8, 280), red);
+    EXPECT_LT(differingShare(f.shownPicture(), render::renderSheetImage(f.expectedList(1), 0, 25.4)), 0.002);
+
+    // cancelling the picker changes nothing and draws nothing
+    Messages::setNextColor(std::nullopt);
+    QTest::mousePress(f.find<QWidget>(QStringLiteral("Shp_SolRenk")), Qt::LeftButton);
+    f.settle();
+    EXPECT_EQ(f.renderer()->renderCount(), before + 1);
+}
+
+TEST(Preview, BurstOfChangesRendersAtMostTwice)
+{
+    PreviewFixture f;
+    auto* show = f.find<QCheckBox>(QStringLiteral("Chk_Egitim"));
+    ASSERT_TRUE(show);
+    struct Case {
+        const char* name;
+        bool eventsBetween; // the changes come one event round at a time
+        int most;
+    };
+    for (const Case& c : {Case{"one round", false, 1}, Case{"spread", true, 2}}) {
+        SCOPED_TRACE(c.name);
+        const int before = f.renderer()->renderCount();
+        for (int i = 0; i < 20; ++i) {
+            show->toggle();
+            if (c.eventsBetween)
+                QCoreApplication::processEvents();
+        }
+        f.settle();
+        const int renders = f.renderer()->renderCount() - before;
+        EXPECT_GE(renders, 1);
+        EXPECT_LE(renders, c.most);
+    }
+    // twenty toggles leave the box as it was, and the picture shows that
+    EXPECT_LT(differingShare(f.shownPicture(), render::renderSheetImage(f.expectedList(1), 0, 25.4)), 0.002);
+}
+
+TEST(Preview, FollowsStoredEditsTitlesAndSwitches)
+{
+    PreviewFixture f;
+    const QImage before = f.shownPicture();
+
+    // a renamed title
+    f.window()->setButtonCaption(2, QStringLiteral("OKULLAR"));
+    f.settle();
+    const QImage renamed = f.shownPicture();
+    EXPECT_GT(differingShare(renamed, before), 0.0);
+    EXPECT_LT(differingShare(renamed, render::renderSheetImage(f.expectedList(1), 0, 25.4)), 0.002);
+
+    // a stored edit in a section
+    f.addSectionRow(data::Section::Kurs, QStringLiteral("kurs"), QStringLiteral("Proje Yönetimi"));
+    f.settle();
+    EXPECT_GT(differingShare(f.shownPicture(), renamed), 0.0);
+    EXPECT_LT(differingShare(f.shownPicture(), render::renderSheetImage(f.expectedList(1), 0, 25.4)), 0.002);
+
+    // typing that is not stored yet draws nothing
+    const int renders = f.renderer()->renderCount();
+    data::Dataset* courses = f.dataM()->dataset(data::Section::Kurs);
+    courses->edit();
+    courses->setValue(QStringLiteral("kurum"), QStringLiteral("Eğitim Merkezi"));
+    f.settle();
+    EXPECT_EQ(f.renderer()->renderCount(), renders);
+    courses->post();
+    f.settle();
+    EXPECT_EQ(f.renderer()->renderCount(), renders + 1);
+}
+
+TEST(Preview, SaysWhenTheCvGrowsOrATitleDoesNotFit)
+{
+    PreviewFixture f;
+    EXPECT_TRUE(f.notes().isEmpty()) << f.notes().toStdString();
+
+    const QString longTitle = QStringLiteral("EĞİTİM HAYATIM, ALDIĞIM BÜTÜN DİPLOMALAR VE KATILDIĞIM BÜTÜN YAZ OKULLARI İLE SEMİNERLER");
+    f.window()->setButtonCaption(2, longTitle);
+    f.settle();
+    EXPECT_TRUE(f.notes().contains(longTitle)) << f.notes().toStdString();
+    EXPECT_TRUE(f.notes().contains(QStringLiteral("sığmıyor")));
+    // a title that only takes the free room beside it is not worth a word
+    f.window()->setButtonCaption(2, QStringLiteral("EĞİTİM HAYATIM VE DİPLOMALARIM"));
+    f.settle();
+    EXPECT_TRUE(f.notes().isEmpty()) << f.notes().toStdString();
+
+    f.window()->setButtonCaption(2, QStringLiteral("EĞİTİM"));
+    for (int i = 0; i < 40; ++i)
+        f.addSectionRow(data::Section::Deneyim, QStringLiteral("gorev"), QStringLiteral("Görev %1").arg(i + 1));
+    f.settle();
+    const int sheets = int(f.expectedList(1).sheets.size());
+    ASSERT_GT(sheets, 1);
+    EXPECT_EQ(f.notes(), QStringLiteral("Cv %1 sayfa tutuyor.").arg(sheets));
+    EXPECT_EQ(f.caption(), QStringLiteral("Sayfa 1 / %1").arg(sheets));
+}
+
+TEST(Preview, BrokenDescriptionAndMissingPhotoDrawWhatTheyCan)
+{
+    PreviewFixture f;
+    const QImage before = f.shownPicture();
+    data::Dataset* person = f.dataM()->xPersonel();
+    person->edit();
+    person->setValue(QStringLiteral("resim"), QStringLiteral("img\\yok.jpg"));
+    person->post();
+    f.addSectionRow(data::Section::Profil, QStringLiteral("aciklama"), QStringLiteral("{\\rtf1\\ansi {\\b yar\\'fd"));
+    f.settle();
+    EXPECT_TRUE(f.caption().startsWith(QStringLiteral("Sayfa 1 /")));
+    EXPECT_FALSE(f.notes().contains(QStringLiteral("hazırlanamadı"))) << f.notes().toStdString();
+    EXPECT_NE(f.shownPicture(), before); // the profile came in
+    EXPECT_LT(differingShare(f.shownPicture(), render::renderSheetImage(f.expectedList(1), 0, 25.4)), 0.002);
+}
+
+namespace {
+
+struct WindowFixture : PreviewFixture {
+    WindowFixture()
+    {
+        for (int i = 0; i < 30; ++i)
+            addSectionRow(data::Section::Deneyim, QStringLiteral("gorev"), QStringLiteral("Görev %1").arg(i + 1));
+        QTest::mouseClick(button(QStringLiteral("Btn_Onizleme")), Qt::LeftButton);
+        win = controller()->previewWindow();
+        settleWindow();
+    }
+    void settleWindow()
+    {
+        settle(win->renderer());
+        // drawing what came into sight may start another render
+        settle(win->renderer());
+    }
+    QWidget* scrollArea() const { return win->findChild<QScrollArea*>(); }
+    app::PreviewWindow* win = nullptr;
+};
+
+} // namespace
+
+TEST(PreviewWindow, ShowsEverySheetFitToWidthAndDrawsWhatIsInSight)
+{
+    WindowFixture f;
+    ASSERT_TRUE(f.win);
+    EXPECT_TRUE(f.win->isVisible());
+    const render::DisplayList list = f.expectedList(1);
+    ASSERT_GT(list.sheets.size(), 1);
+    EXPECT_EQ(f.win->sheetCount(), list.sheets.size());
+    EXPECT_EQ(f.win->findChild<QLabel*>(QStringLiteral("Lbl_OnizlemeSayfa"))->text(),
+              QStringLiteral("Sayfa 1 / %1").arg(list.sheets.size()));
+
+    // fit to width: the sheet fills the view's width but for the margins
+    const int viewWidth = f.win->findChild<QScrollArea*>()->viewport()->width();
+    const app::SheetView* first = f.win->sheetView(0);
+    EXPECT_NEAR(first->width(), viewWidth - 24, 2);
+    const QImage expected = render::renderSheetImage(list, 0, 96.0 * f.win->zoom());
+    EXPECT_LT(differingShare(first->picture(), expected), 0.002);
+    // the last sheet is out of sight and not drawn
+    EXPECT_TRUE(f.win->sheetView(f.win->sheetCount() - 1)->picture().isNull());
+
+    // Page Down goes to the next sheet and draws it
+    QTest::keyClick(f.scrollArea(), Qt::Key_PageDown);
+    f.settleWindow();
+    EXPECT_EQ(f.win->currentSheet(), 1);
+    EXPECT_LT(differingShare(f.win->sheetView(1)->picture(), render::renderSheetImage(list, 1, 96.0 * f.win->zoom())),
+              0.002);
+    QTest::keyClick(f.scrollArea(), Qt::Key_PageUp);
+    EXPECT_EQ(f.win->currentSheet(), 0);
+}
+
+TEST(PreviewWindow, ZoomsWithKeysAndWheelAndFitsAgain)
+{
+    WindowFixture f;
+    const double fit = f.win->zoom();
+    QTest::keyClick(f.win, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_FALSE(f.win->fitsWidth());
+    EXPECT_NEAR(f.win->zoom(), fit * 1.25, 1e-9);
+    QTest::keyClick(f.win, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(f.win, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_NEAR(f.win->zoom(), fit / 1.25, 1e-9);
+    f.settleWindow();
+    EXPECT_EQ(f.win->sheetView(0)->picture().width(), f.win->sheetView(0)->width());
+
+    QWidget* viewport = f.win->findChild<QScrollArea*>()->viewport();
+    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+    QWheelEvent up(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                   Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &up);
+    EXPECT_NEAR(f.win->zoom(), fit, 1e-9);
+
+    QTest::keyClick(f.win, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_TRUE(f.win->fitsWidth());
+    // a wider window keeps the sheet at its width
+    f.win->resize(f.win->width() + 200, f.win->height());
+    EXPECT_GT(f.win->zoom(), fit);
+}
+
+TEST(PreviewWindow, FollowsAPersonChangeAndPreparesFromItsButton)
+{
+    WindowFixture f;
+    const int longSheets = f.win->sheetCount();
+    ASSERT_GT(longSheets, 1);
+    // a second person with one row: one sheet
+    f.addPerson(QStringLiteral("MEHMET ÖZ"));
+    f.settleWindow();
+    EXPECT_EQ(f.win->sheetCount(), 1);
+    EXPECT_LT(differingShare(f.win->sheetView(0)->picture(),
+                             render::renderSheetImage(f.expectedList(1), 0, 96.0 * f.win->zoom())),
+              0.002);
+    // back to the first person
+    ASSERT_TRUE(f.dataM()->xPersonel()->locate(f.person));
+    f.settleWindow();
+    EXPECT_EQ(f.win->sheetCount(), longSheets);
+
+    Messages::setNextFileName(QString()); // cancel the save dialog
+    QTest::mouseClick(f.win->findChild<QAbstractButton*>(QStringLiteral("Btn_OnizlemeHazirla")), Qt::LeftButton);
+    ASSERT_EQ(Messages::log().size(), 1);
+    EXPECT_EQ(Messages::log().first().title, QStringLiteral("saveFile"));
+}
