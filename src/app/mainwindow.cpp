@@ -434,6 +434,8 @@ void MainWindow::readSettings()
 {
     SettingsFile file(settingsPath());
     file.load();
+    if (!file.refused().isEmpty())
+        Messages::inform(this, Messages::applicationTitle(), file.refused(), QMessageBox::Warning);
     for (const OptionKey& o : optionKeys()) {
         if (auto* box = findChild<QAbstractButton*>(QLatin1String(o.checkBox))) {
             const QSignalBlocker quiet(box);

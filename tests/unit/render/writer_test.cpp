@@ -1,12 +1,15 @@
 // The PDF and PNG writers, read back with Poppler and qpdf.
 #include "renderhelpers.h"
 
+#include "filesizelimit.h"
 #include "testdir.h"
 
+#include "render/docxwriter.h"
 #include "render/writers.h"
 
 #include <QFile>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -191,5 +194,65 @@ TEST(Pictures, BrokenFilesDrawNothingAndDoNotFail)
             EXPECT_NEAR(photo.w(), 40, kTol);
         }
         EXPECT_NO_THROW(renderPdf(list, QStringLiteral("Cv"))) << c.stored;
+    }
+}
+
+// A disk that fills up during the write: every writer throws, and the files
+// of an earlier export keep their bytes. The PNG export's second sheet is a
+// picture of noise that cannot be packed into the room left, after a blank
+// first sheet that can: the first sheet's file must not replace the earlier
+// one on its own.
+TEST(Writers, AFullDiskLeavesTheEarlierFilesUntouched)
+{
+    TestDir dir;
+    QImage noise(794, 1123, QImage::Format_RGB32);
+    QRandomGenerator rng(7);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, rng.generate() | 0xFF000000u);
+    ASSERT_TRUE(noise.save(QStringLiteral("noise.png")));
+
+    DisplayList pages;
+    pages.paperSize = QSizeF(794, 1123);
+    pages.sheets.resize(2);
+    DisplayItem picture;
+    picture.kind = ItemKind::Picture;
+    picture.rect = picture.imageRect = QRectF(QPointF(0, 0), pages.paperSize);
+    picture.imagePath = QStringLiteral("noise.png");
+    pages.sheets[1].items.append(picture);
+    const DisplayList cv = renderT1(typicalPerson(3));
+
+    struct Case {
+        const char* name;
+        QStringList files; // the earlier export
+        rlim_t room;       // bytes a file may grow to
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"pdf", {QStringLiteral("cv.pdf")}, 4096, [&] { writePdf(cv, QStringLiteral("cv.pdf")); }},
+        {"docx", {QStringLiteral("cv.docx")}, 4096, [&] { writeDocx(cv, QStringLiteral("cv.docx")); }},
+        {"png", {QStringLiteral("cv-1.png"), QStringLiteral("cv-2.png")}, 64 * 1024,
+         [&] { writePng(pages, QStringLiteral("cv.png")); }},
+    };
+    for (const Case& c : cases) {
+        for (const QString& f : c.files) {
+            QFile old(f);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("the earlier export of " + f.toUtf8());
+        }
+        const QStringList before = QDir().entryList(QDir::Files, QDir::Name);
+        {
+            const FileSizeLimit full(c.room);
+            EXPECT_THROW(c.write(), WriteError) << c.name;
+        }
+        for (const QString& f : c.files)
+            EXPECT_EQ(readFile(f), "the earlier export of " + f.toUtf8()) << c.name;
+        EXPECT_EQ(QDir().entryList(QDir::Files, QDir::Name), before) << c.name; // no temporary files left
+    }
+    // with room, the same calls succeed
+    for (const Case& c : cases) {
+        EXPECT_NO_THROW(c.write()) << c.name;
+        for (const QString& f : c.files)
+            EXPECT_NE(readFile(f), "the earlier export of " + f.toUtf8()) << c.name;
     }
 }
