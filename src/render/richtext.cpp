@@ -1,6 +1,7 @@
 #include "render/richtext.h"
 
 #include "render/textlayout.h"
+#include "render/textlimit.h"
 #include "rtf/rtfreader.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -40,13 +41,14 @@ std::unique_ptr<QTextDocument> buildRichDocument(const QString& source, const Fi
     plain.setFont(baseFont);
 
     // the usual case: the source is one field holding an RTF document
+    // every value is bounded (limitText) before it is laid out
     if (segments.size() == 1 && segments[0].isField) {
         const QString value = lookup(segments[0].dataset, segments[0].field);
         if (rtf::isRtf(value)) {
-            rtf::readRtf(*doc, QStringView(value));
+            rtf::readRtf(*doc, QStringView(value), kMaxTextChars - 1);
             return doc;
         }
-        QTextCursor(doc.get()).insertText(plainValue(value), plain);
+        QTextCursor(doc.get()).insertText(plainValue(limitText(value)), plain);
         return doc;
     }
 
@@ -56,10 +58,10 @@ std::unique_ptr<QTextDocument> buildRichDocument(const QString& source, const Fi
         if (seg.isField && rtf::isRtf(value)) {
             QTextDocument part;
             prepareDocument(part, baseFont);
-            rtf::readRtf(part, QStringView(value));
+            rtf::readRtf(part, QStringView(value), kMaxTextChars - 1);
             cursor.insertFragment(QTextDocumentFragment(&part));
         } else {
-            cursor.insertText(plainValue(value), plain);
+            cursor.insertText(plainValue(limitText(value)), plain);
         }
     }
     return doc;

@@ -208,8 +208,8 @@ int hexValue(char16_t c)
 
 class Reader {
 public:
-    Reader(QTextDocument& doc, const char16_t* begin, const char16_t* end, bool bytes)
-        : m_doc(doc), m_p(begin), m_end(end), m_bytes(bytes), m_cursor(&doc)
+    Reader(QTextDocument& doc, const char16_t* begin, const char16_t* end, bool bytes, qsizetype maxChars = -1)
+        : m_doc(doc), m_p(begin), m_end(end), m_bytes(bytes), m_cursor(&doc), m_left(maxChars)
     {
         m_docTable = codePageTable(kDefaultCodePage);
         m_stack.reserve(64);
@@ -229,6 +229,8 @@ public:
         m_doc.setUndoRedoEnabled(undo);
     }
 
+    bool wasCut() const { return m_cut; }
+
 private:
     Group& top() { return m_stack.back(); }
     bool skipping() const { return m_overflow > 0 || m_stack.back().dest == Dest::Skip; }
@@ -244,7 +246,7 @@ private:
             if (m_p < m_end && *m_p == ' ')
                 ++m_p;
         }
-        while (m_p < m_end) {
+        while (m_p < m_end && !m_cut) {
             const char16_t c = *m_p++;
             switch (c) {
             case '{':
@@ -804,8 +806,31 @@ private:
             return;
         // Characters QTextDocument would turn into structure, or that stand
         // for no text, are left out.
-        if (!isTextChar(c))
+        if (!isTextChar(c) || !spend())
             return;
+        append(c);
+    }
+
+    // Counts one character of text against the limit. At the limit the
+    // text ends with the cut mark and reading stops.
+    bool spend()
+    {
+        if (m_cut)
+            return false;
+        if (m_left < 0)
+            return true;
+        if (m_left > 0) {
+            --m_left;
+            return true;
+        }
+        append(0x2026);
+        m_cut = true;
+        return false;
+    }
+
+    void append(char16_t c)
+    {
+        const Group& g = top();
         if (!m_text.isEmpty() && !(g.chr == m_textState))
             flushText();
         if (m_blockPending)
@@ -879,6 +904,8 @@ private:
 
     void endParagraph()
     {
+        if (!spend())
+            return;
         flushText();
         if (m_blockPending)
             startBlock();  // an empty paragraph
@@ -989,6 +1016,8 @@ private:
     ParaState m_lastPara;
     bool m_haveLastPara = false;
     QHash<int, std::array<QTextList*, kListLevels>> m_openLists;
+    qsizetype m_left;  // characters of text still to read; negative: no limit
+    bool m_cut = false;
 };
 
 } // namespace
@@ -1003,6 +1032,14 @@ void readRtf(QTextDocument& doc, QStringView rtf)
     const auto* begin = reinterpret_cast<const char16_t*>(rtf.data());
     Reader reader(doc, begin, begin + rtf.size(), false);
     reader.run();
+}
+
+bool readRtf(QTextDocument& doc, QStringView rtf, qsizetype maxChars)
+{
+    const auto* begin = reinterpret_cast<const char16_t*>(rtf.data());
+    Reader reader(doc, begin, begin + rtf.size(), false, qMax<qsizetype>(maxChars, 0));
+    reader.run();
+    return reader.wasCut();
 }
 
 void readRtf(QTextDocument& doc, QByteArrayView rtf)
