@@ -28,7 +28,7 @@ QImage renderSheetImage(const DisplayList& list, int sheet, double dpi)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.scale(scale, scale);
-        ImageStore images;
+        ImageStore images(dpi);
         paintSheet(painter, list.sheets[sheet], images);
     }
     image.setDotsPerMeterX(qRound(dpi / 0.0254));

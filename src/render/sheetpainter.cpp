@@ -15,28 +15,29 @@ bool isSvgPath(const QString& path)
 
 const QImage* ImageStore::raster(const QString& path, const QSizeF& drawnSizePx)
 {
-    auto it = m_raster.find(path);
+    const QSize most = m_maxDpi > 0 ? (drawnSizePx * m_maxDpi / 96.0).toSize().expandedTo(QSize(1, 1)) : QSize();
+    const QString key = path + QStringLiteral("|%1x%2").arg(most.width()).arg(most.height());
+    auto it = m_raster.find(key);
     if (it == m_raster.end()) {
         QImageReader reader(path);
         reader.setDecideFormatFromContent(true);
         reader.setAutoTransform(true);
         QImage img;
-        if (!reader.read(&img))
-            img = QImage();
-        it = m_raster.insert(path, img);
+        const QSize full = reader.size();
+        if (full.isValid() && qint64(full.width()) * full.height() <= kMaxPicturePixels) {
+            // the scaled size is that of the picture as stored, before a
+            // rotation its EXIF data asks for
+            QSize stored = most;
+            if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+                stored.transpose();
+            if (stored.isValid() && (full.width() > stored.width() || full.height() > stored.height()))
+                reader.setScaledSize(stored);
+            if (!reader.read(&img))
+                img = QImage();
+        }
+        it = m_raster.insert(key, img);
     }
-    if (it->isNull())
-        return nullptr;
-    if (m_maxDpi <= 0)
-        return &*it;
-    const QSize most = (drawnSizePx * m_maxDpi / 96.0).toSize().expandedTo(QSize(1, 1));
-    if (it->width() <= most.width() && it->height() <= most.height())
-        return &*it;
-    const QString key = path + QStringLiteral("|%1x%2").arg(most.width()).arg(most.height());
-    auto sc = m_scaled.find(key);
-    if (sc == m_scaled.end())
-        sc = m_scaled.insert(key, it->scaled(most, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    return &*sc;
+    return it->isNull() ? nullptr : &*it;
 }
 
 QSvgRenderer* ImageStore::svg(const QString& path)

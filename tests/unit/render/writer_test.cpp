@@ -5,8 +5,10 @@
 #include "testdir.h"
 
 #include "render/docxwriter.h"
+#include "render/sheetpainter.h"
 #include "render/writers.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
@@ -255,4 +257,65 @@ TEST(Writers, AFullDiskLeavesTheEarlierFilesUntouched)
         for (const QString& f : c.files)
             EXPECT_NE(readFile(f), "the earlier export of " + f.toUtf8()) << c.name;
     }
+}
+
+namespace {
+
+// A JPEG whose frame header claims `size` while its data is that of a
+// small picture: a decoder that believes the header fills in the rest.
+QByteArray jpegClaiming(const QSize& size)
+{
+    QImage small(64, 48, QImage::Format_RGB32);
+    small.fill(QColor(200, 30, 30));
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    small.save(&buf, "JPEG");
+    const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    if (sof < 0)
+        return {};
+    bytes[sof + 5] = char(size.height() >> 8);
+    bytes[sof + 6] = char(size.height() & 0xFF);
+    bytes[sof + 7] = char(size.width() >> 8);
+    bytes[sof + 8] = char(size.width() & 0xFF);
+    return bytes;
+}
+
+} // namespace
+
+// Pictures are decoded at the size they are drawn at, and one with more
+// pixels than any photo is not decoded at all.
+TEST(Pictures, DecodedAtTheDrawnSizeWithAPixelLimit)
+{
+    TestDir dir;
+    QImage big(2000, 1600, QImage::Format_RGB32);
+    big.fill(QColor(30, 30, 200));
+    ASSERT_TRUE(big.save(QStringLiteral("big.jpg")));
+    ASSERT_TRUE(big.save(QStringLiteral("big.png")));
+    {
+        QFile f(QStringLiteral("huge.jpg"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray claim = jpegClaiming(QSize(20000, 20000));
+        ASSERT_FALSE(claim.isEmpty());
+        f.write(claim);
+    }
+    struct Case {
+        const char* file;
+        double dpi;
+        QSize expected; // invalid: nothing drawn
+    };
+    const Case cases[] = {
+        {"big.jpg", 300, QSize(313, 250)},
+        {"big.png", 300, QSize(313, 250)},
+        {"big.jpg", 96, QSize(100, 80)},
+        {"big.jpg", 0, QSize(2000, 1600)},   // no resolution asked: as stored
+        {"huge.jpg", 300, QSize()},
+        {"huge.jpg", 0, QSize()},
+    };
+    for (const Case& c : cases) {
+        ImageStore images(c.dpi);
+        const QImage* img = images.raster(QLatin1String(c.file), QSizeF(100, 80));
+        EXPECT_EQ(img ? img->size() : QSize(), c.expected) << c.file << " at " << c.dpi;
+    }
+    EXPECT_GT(qint64(20000) * 20000, kMaxPicturePixels);
 }
