@@ -11,6 +11,10 @@ namespace sorelta::rtf {
 // the document's default font.
 void loadRichText(QTextDocument& doc, const QString& value);
 
+// As above, keeping at most `maxChars` characters of text: a longer value
+// ends in "…" after them. Returns true when the value was cut.
+bool loadRichText(QTextDocument& doc, const QString& value, qsizetype maxChars);
+
 // The value to store for doc: its content as an RTF document.
 QString richTextValue(const QTextDocument& doc);
 
