@@ -92,10 +92,18 @@ QString SettingsFile::readText(const QString& section, const QString& key, const
     if (!text)
         return def;
     QString out;
-    out.reserve(text->size());
+    out.reserve(qMin(text->size(), kMaxText + 1));
     for (const QChar c : *text) {
+        if (out.size() > kMaxText)
+            break;
         if (c.category() != QChar::Other_Control)
             out.append(c);
+    }
+    if (out.size() > kMaxText) {
+        out.truncate(kMaxText - 1);
+        if (out.back().isHighSurrogate())
+            out.chop(1); // keep no half of a pair
+        out.append(QChar(0x2026));
     }
     return out;
 }

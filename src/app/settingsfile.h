@@ -39,8 +39,11 @@ public:
     // A boolean is an integer, non-zero for true; anything else gives `def`.
     bool readBool(const QString& section, const QString& key, bool def) const;
     // A missing key gives `def`; a key with an empty value gives "".
-    // Control characters (which no title can hold) are dropped.
+    // Control characters (which no title can hold) are dropped, and a text
+    // longer than kMaxText characters (far more than a button, a tab or a
+    // CV heading shows, and slow to lay out) is cut there, ending in "…".
     QString readText(const QString& section, const QString& key, const QString& def) const;
+    static constexpr qsizetype kMaxText = 1000;
     bool hasKey(const QString& section, const QString& key) const;
 
     void writeBool(const QString& section, const QString& key, bool value);

@@ -161,6 +161,29 @@ TEST(SettingsFile, AFileOverTheLimitIsRefusedAndLeftUntouched)
     EXPECT_EQ(f.readText(btn(), QStringLiteral("13"), QString()), QStringLiteral("X"));
 }
 
+TEST(SettingsFile, ATitleLongerThanAnyPlaceShowsIsCut)
+{
+    const qsizetype max = SettingsFile::kMaxText;
+    struct Case {
+        QString value;
+        QString read;
+    };
+    const Case cases[] = {
+        {QString(max, u'Ş'), QString(max, u'Ş')},
+        {QString(max + 1, u'Ş'), QString(max - 1, u'Ş') + QChar(0x2026)},
+        {QString(800 * 1024, u'x'), QString(max - 1, u'x') + QChar(0x2026)},
+        {QString(max - 2, u'a') + QStringLiteral("😀😀"), QString(max - 2, u'a') + QChar(0x2026)},
+    };
+    for (const Case& c : cases) {
+        TestDir dir;
+        const QString path = dir.filePath(QStringLiteral("set.cv"));
+        writeBytes(path, (QStringLiteral("[Btn]\n13=") + c.value + u'\n').toUtf8());
+        SettingsFile f(path);
+        f.load();
+        EXPECT_EQ(f.readText(btn(), QStringLiteral("13"), QString()), c.read) << c.value.size();
+    }
+}
+
 TEST(SettingsFile, BadFilesReadAsDefaults)
 {
     QByteArray garbage;
