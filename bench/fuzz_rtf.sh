@@ -1,32 +1,44 @@
 #!/usr/bin/env bash
-# Builds the RTF reader's libFuzzer target with clang (address and undefined
-# behaviour sanitizers) and runs it for the given number of seconds, seeded
-# with the RTF test fixtures. Not part of CTest.
+# Builds an RTF libFuzzer target with clang (address and undefined behaviour
+# sanitizers) and runs it, seeded with the RTF test fixtures and the seeds
+# in tests/fixtures/rtf/seeds. Not part of CTest; CTest replays the seeds
+# through the same checks (tests/unit/rtf/test_rtfcorpus.cpp).
 #
-#   bench/fuzz_rtf.sh [seconds=600] [extra libFuzzer options...]
+#   bench/fuzz_rtf.sh [reader|lexer] [seconds=600] [extra libFuzzer options...]
+#
+# "reader" reads whole documents into a QTextDocument and writes them back;
+# "lexer" runs the lexer alone, many times faster.
 #
 # Works in a temporary folder (or $FUZZ_WORK): the seeds are copied into a
 # working corpus there, and crashing inputs land in its artifacts/ folder.
+# A crashing input worth keeping goes into tests/fixtures/rtf/seeds.
 set -euo pipefail
 
-seconds=${1:-600}
-shift || true
+target=${1:-reader}
+seconds=${2:-600}
+shift $(( $# < 2 ? $# : 2 ))
+case "$target" in
+    reader) main=fuzz_rtf.cpp ;;
+    lexer) main=fuzz_rtf_lexer.cpp ;;
+    *) echo "unknown target $target (reader or lexer)" >&2; exit 2 ;;
+esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=${FUZZ_WORK:-$(mktemp -d /tmp/fuzz_rtf.XXXXXX)}
-mkdir -p "$work/corpus" "$work/artifacts"
-cp "$root"/tests/fixtures/rtf/*.rtf "$work/corpus/" 2>/dev/null || true
+mkdir -p "$work/corpus_$target" "$work/artifacts"
+cp "$root"/tests/fixtures/rtf/*.rtf "$root"/tests/fixtures/rtf/seeds/* "$work/corpus_$target/" 2>/dev/null || true
 
-echo "building $work/fuzz_rtf"
+exe="$work/fuzz_rtf_$target"
+echo "building $exe"
 # shellcheck disable=SC2046
 clang++ -std=c++20 -g -O1 -fPIC \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$root/src" $(pkg-config --cflags Qt6Gui) \
-    "$root"/src/rtf/*.cpp "$root/bench/rtf/fuzz_rtf.cpp" \
+    -I"$root/src" -I"$root/tests/unit/rtf" $(pkg-config --cflags Qt6Gui) \
+    "$root"/src/rtf/*.cpp "$root/tests/unit/rtf/fuzzchecks.cpp" "$root/bench/rtf/$main" \
     $(pkg-config --libs Qt6Gui) \
-    -o "$work/fuzz_rtf"
+    -o "$exe"
 
-echo "fuzzing for $seconds s; corpus $work/corpus, crashes in $work/artifacts"
-QT_QPA_PLATFORM=offscreen "$work/fuzz_rtf" \
+echo "fuzzing for $seconds s; corpus $work/corpus_$target, crashes in $work/artifacts"
+QT_QPA_PLATFORM=offscreen "$exe" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -dict="$root/bench/rtf/rtf.dict" -artifact_prefix="$work/artifacts/" \
-    "$@" "$work/corpus"
+    "$@" "$work/corpus_$target"

@@ -4,6 +4,7 @@
 #include "data/datamodule.h"
 #include "data/schema.h"
 #include "editors/datedpage.h"
+#include "editors/documentpage.h"
 #include "rtf/richtext.h"
 
 #include "editors/designpage.h"
@@ -136,6 +137,47 @@ void BM_SwatchChangeAndRepaint(benchmark::State& state)
     editors::Messages::setSilent(false);
 }
 BENCHMARK(BM_SwatchChangeAndRepaint)->Unit(benchmark::kMillisecond);
+
+// The profile page opened on a person whose description is about 10 MB:
+// plain words, one unbroken word, or RTF. Time from building the page to
+// its first paint, the database already open.
+void BM_OpenProfilePage_HugeDescription(benchmark::State& state)
+{
+    constexpr qsizetype kSize = 10 * 1024 * 1024;
+    const int shape = int(state.range(0));
+    QString value;
+    if (shape == 0)
+        value = QStringLiteral("kelime ").repeated(kSize / 7);
+    else if (shape == 1)
+        value = QString(kSize, u'x');
+    else
+        value = QStringLiteral("{\\rtf1\\ansi\\ansicpg1254{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ")
+            + QStringLiteral("\\b kal\\'fdn\\b0  metin ").repeated(kSize / 24) + u'}';
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    data::createDatabaseFile(QStringLiteral("datacv.db"));
+    {
+        data::Database db(QStringLiteral("datacv.db"));
+        db.exec(QStringLiteral("INSERT INTO PERSONEL (SabitID, SIRA, ad) VALUES (1, 'Cv 1', 'ALİ');"));
+        auto st = db.prepare(QStringLiteral("INSERT INTO profil (ID, meslek, aciklama) VALUES (1, 'Mühendis', ?)"));
+        st.bind(1, value);
+        st.step();
+    }
+    data::DataModule dm;
+    dm.open();
+    for (auto _ : state) {
+        QWidget window;
+        window.resize(664, 490);
+        auto* tab = new QWidget(&window);
+        tab->resize(664, 490);
+        new editors::ProfilePage(tab, &dm);
+        window.show();
+        window.repaint();
+        QApplication::processEvents();
+    }
+    state.counters["field_MB"] = double(value.size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_OpenProfilePage_HugeDescription)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -18,7 +18,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <unistd.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 using namespace sorelta;
 
@@ -157,6 +160,62 @@ void BM_ExportProcess_TypicalPdf(benchmark::State& state)
     state.counters["child_peak_MB"] = peakMb(RUSAGE_CHILDREN);
 }
 BENCHMARK(BM_ExportProcess_TypicalPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One field of about 10 MB, exported by the exporter process: the time of
+// the whole run and the process's own peak memory. The shapes: a profile
+// description of plain words, the same as one unbroken word, an RTF
+// description, and a name (a memo, not rich text) of one unbroken word.
+void BM_ExportProcess_HugeField(benchmark::State& state)
+{
+    constexpr qsizetype kSize = 10 * 1024 * 1024;
+    const int shape = int(state.range(0));
+    FixtureData d = typicalPerson(0);
+    QString value;
+    if (shape == 0) {
+        value = QStringLiteral("kelime ").repeated(kSize / 7);
+    } else if (shape == 1 || shape == 3) {
+        value = QString(kSize, u'x');
+    } else {
+        const QString one = rtfDescription(1);
+        const qsizetype from = one.indexOf(QLatin1String("\\b "));
+        const qsizetype to = one.lastIndexOf(QLatin1String("\\par"));
+        const QString sentence = one.mid(from, to - from);
+        value = one.left(from) + sentence.repeated(kSize / sentence.size()) + one.mid(to);
+    }
+    if (shape == 3) {
+        FixtureData named;
+        addPerson(named, value);
+        d = named;
+    } else {
+        d.clear(QStringLiteral("Profil"));
+        d.add(QStringLiteral("Profil"), {{"meslek", QStringLiteral("Yazılım Mühendisi")}, {"aciklama", value}});
+    }
+    const QString db = QStringLiteral("huge%1.db").arg(shape);
+    QFile::remove(db);
+    writeFixtureDatabase(d, db);
+    const std::string exe = SORELTA_EXPORT_EXE;
+    const std::string dbArg = db.toStdString();
+    double peak = 0;
+    for (auto _ : state) {
+        const char* argv[] = {exe.c_str(), "--db", dbArg.c_str(), "huge.pdf", nullptr};
+        pid_t pid = 0;
+        if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+            state.SkipWithError("cannot start the exporter");
+            break;
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the export failed");
+            break;
+        }
+        peak = qMax(peak, double(usage.ru_maxrss) / 1024.0);
+    }
+    state.counters["child_peak_MB"] = peak;
+    state.counters["field_MB"] = double(value.size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_ExportProcess_HugeField)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 #endif
 
 } // namespace

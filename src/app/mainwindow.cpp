@@ -357,8 +357,13 @@ void MainWindow::setToggleImage(int image)
 
 void MainWindow::FormCreate()
 {
-    // 1. the update check; any failure leaves the notice as designed
-    if (const std::optional<PublishedVersion> published = fetchPublishedVersion(m_options.update)) {
+    // 1. the update check. When it fails nothing is known about a newer
+    // version: the label takes the program's own version, which hides the
+    // notice (the placeholder "X.X" would read as an update waiting).
+    const std::optional<PublishedVersion> published = fetchPublishedVersion(m_options.update);
+    if (!published)
+        m_labelWeb->setText(m_labelPc->text());
+    if (published) {
         m_labelWeb->setText(versionLabelText(*published));
         m_labelWeb->adjustSize();
         m_labelIncele->setTextFormat(Qt::RichText);
@@ -466,6 +471,8 @@ void MainWindow::readSettings()
 {
     SettingsFile file(settingsPath());
     file.load();
+    if (!file.refused().isEmpty())
+        Messages::inform(this, Messages::applicationTitle(), file.refused(), QMessageBox::Warning);
     for (const OptionKey& o : optionKeys()) {
         if (auto* box = findChild<QAbstractButton*>(QLatin1String(o.checkBox))) {
             const QSignalBlocker quiet(box);

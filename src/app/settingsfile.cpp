@@ -1,7 +1,9 @@
 #include "app/settingsfile.h"
 
+#include "data/savefile.h"
+
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <array>
 #include <stdexcept>
 
@@ -51,12 +53,22 @@ SettingsFile::SettingsFile(const QString& path)
 void SettingsFile::load()
 {
     m_doc = IniDocument();
+    m_refused.clear();
     QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxSize)
+    if (!f.open(QIODevice::ReadOnly))
         return;
+    // never more than the limit is read, whatever size the file claims
     const QByteArray bytes = f.read(kMaxSize + 1);
-    if (bytes.size() > kMaxSize)
+    if (bytes.size() > kMaxSize || f.size() > kMaxSize) {
+        m_refused = QStringLiteral(
+            "Ayar dosyası %1 çok büyük (%2 MB; bir ayar dosyası en çok 1 MB olur), bu yüzden okunmadı. "
+            "Seçenekler ve bölüm başlıkları varsayılan değerleriyle açıldı; dosyaya dokunulmayacak ve bu "
+            "çalışmada yapılan ayar değişiklikleri kaydedilmeyecek. Dosyayı silerseniz ya da küçültürseniz "
+            "ayarlar yeniden kaydedilir.")
+                         .arg(QDir::toNativeSeparators(m_path))
+                         .arg(qMax(bytes.size(), f.size()) / (1024.0 * 1024.0), 0, 'f', 1);
         return;
+    }
     m_doc = IniDocument::fromText(decodeSettingsText(bytes));
 }
 
@@ -80,10 +92,18 @@ QString SettingsFile::readText(const QString& section, const QString& key, const
     if (!text)
         return def;
     QString out;
-    out.reserve(text->size());
+    out.reserve(qMin(text->size(), kMaxText + 1));
     for (const QChar c : *text) {
+        if (out.size() > kMaxText)
+            break;
         if (c.category() != QChar::Other_Control)
             out.append(c);
+    }
+    if (out.size() > kMaxText) {
+        out.truncate(kMaxText - 1);
+        if (out.back().isHighSurrogate())
+            out.chop(1); // keep no half of a pair
+        out.append(QChar(0x2026));
     }
     return out;
 }
@@ -100,12 +120,11 @@ void SettingsFile::writeText(const QString& section, const QString& key, const Q
 
 void SettingsFile::save() const
 {
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(m_path, f.errorString()).toStdString());
-    const QByteArray bytes = m_doc.toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(m_path, f.errorString()).toStdString());
+    if (!m_refused.isEmpty())
+        return;
+    const QString failure = data::replaceFile(m_path, m_doc.toUtf8());
+    if (!failure.isEmpty())
+        throw std::runtime_error(failure.toStdString());
 }
 
 } // namespace sorelta::app

@@ -57,6 +57,11 @@ std::optional<PublishedVersion> fetchPublishedVersion(const UpdateCheckOptions& 
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Sorelta/1.0"));
     request.setTransferTimeout(options.timeoutMs);
     QNetworkReply* reply = manager.get(request);
+    // the network thread stops reading the socket once this much waits to
+    // be taken, so a reply that never ends does not fill memory. (The limit
+    // reaches that thread just after the request starts; a sender on the
+    // same machine can still get some way ahead before it does.)
+    reply->setReadBufferSize(kMaxBody + 1);
 
     PublishedVersion version;
     bool timedOut = false;

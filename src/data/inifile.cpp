@@ -47,6 +47,28 @@ bool startsWithBytes(const QByteArray& bytes, std::initializer_list<unsigned cha
     return true;
 }
 
+// UTF-16 written without a byte-order mark: a settings file is mostly
+// ASCII (section names, keys, digits), so one byte of most pairs is zero,
+// the high byte, on the side the byte order puts it. UTF-8 and the code
+// page never hold a zero byte in text.
+std::optional<QStringDecoder::Encoding> unmarkedUtf16(const QByteArray& bytes)
+{
+    const qsizetype pairs = qMin<qsizetype>(bytes.size(), 4096) / 2;
+    if (pairs == 0)
+        return std::nullopt;
+    qsizetype zeroFirst = 0;
+    qsizetype zeroSecond = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        zeroFirst += bytes[2 * i] == '\0';
+        zeroSecond += bytes[2 * i + 1] == '\0';
+    }
+    if (zeroSecond * 2 > pairs && zeroFirst * 8 < zeroSecond)
+        return QStringDecoder::Utf16LE;
+    if (zeroFirst * 2 > pairs && zeroSecond * 8 < zeroFirst)
+        return QStringDecoder::Utf16BE;
+    return std::nullopt;
+}
+
 } // namespace
 
 QString decodeSettingsText(const QByteArray& bytes)
@@ -54,6 +76,14 @@ QString decodeSettingsText(const QByteArray& bytes)
     if (startsWithBytes(bytes, {0xFF, 0xFE})) {
         QStringDecoder utf16(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
         return utf16(bytes.mid(2));
+    }
+    if (startsWithBytes(bytes, {0xFE, 0xFF})) {
+        QStringDecoder utf16(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+        return utf16(bytes.mid(2));
+    }
+    if (const auto encoding = unmarkedUtf16(bytes)) {
+        QStringDecoder utf16(*encoding, QStringDecoder::Flag::Stateless);
+        return utf16(bytes);
     }
     if (startsWithBytes(bytes, {0xEF, 0xBB, 0xBF})) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -7,10 +7,13 @@
 
 namespace sorelta::data {
 
+// A settings file larger than this is not one of ours; it is not read.
+inline constexpr qint64 kMaxSettingsFileSize = 1024 * 1024;
+
 // The text of a settings file: UTF-8 (with or without a byte-order mark),
-// UTF-16 LE with its byte-order mark, or, when the bytes are not valid
-// UTF-8, the Turkish Windows code page 1254 that older copies were written
-// in.
+// UTF-16 in either byte order (with or without a byte-order mark), or,
+// when the bytes are not valid UTF-8, the Turkish Windows code page 1254
+// that older copies were written in.
 QString decodeSettingsText(const QByteArray& bytes);
 
 // An INI document edited in place: section lines "[name]", key lines

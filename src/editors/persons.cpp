@@ -141,10 +141,15 @@ QImage loadPhoto(const QString& storedPath, const QSize& box)
     QImageReader reader(data::localPath(storedPath));
     reader.setAutoTransform(true);
     const QSize full = reader.size();
+    // a picture beyond any camera's size would hold the window for seconds
+    if (full.isValid() && qint64(full.width()) * full.height() > kMaxPhotoPixels)
+        return {};
     // decode big pictures at about the box's size (JPEG does this cheaply);
     // keep twice the box for sharpness on dense screens
     if (full.isValid() && box.isValid()) {
-        const QSize wanted = box * 2;
+        QSize wanted = box * 2;
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            wanted.transpose(); // the scaled size is that of the picture as stored
         if (full.width() > wanted.width() || full.height() > wanted.height())
             reader.setScaledSize(wanted);
     }

@@ -33,8 +33,13 @@ QString photoStoredPath(const QString& keyText, const QString& name, const QStri
 // current directory; nothing outside it is ever deleted.
 bool isInsidePhotoFolder(const QString& storedPath);
 
+// A photo with more pixels than this is not shown: decoding it would hold
+// the window for seconds (a 100-megapixel camera still fits).
+inline constexpr qint64 kMaxPhotoPixels = 120'000'000;
+
 // Decodes a picture at (about) `box` size for showing; a null image when
-// the file is missing, empty or not a picture. Never shows a message.
+// the file is missing, empty, not a picture or over kMaxPhotoPixels.
+// Never shows a message.
 QImage loadPhoto(const QString& storedPath, const QSize& box);
 
 struct AddedPhoto {

@@ -12,7 +12,7 @@ RichTextBinding::RichTextBinding(data::DataSource* source, const QString& column
     , m_edit(edit)
 {
     connect(edit, &QTextEdit::textChanged, this, [this] {
-        if (!updating())
+        if (!updating() && !m_cut)
             write(rtf::richTextValue(*m_edit->document()));
     });
     refresh();
@@ -23,7 +23,11 @@ void RichTextBinding::display(const QVariant& value)
     QTextDocument* doc = m_edit->document();
     // loading is not an edit the user could undo into another row's text
     doc->setUndoRedoEnabled(false);
-    rtf::loadRichText(*doc, value.toString());
+    m_cut = rtf::loadRichText(*doc, value.toString(), kMaxEditChars);
+    m_edit->setReadOnly(m_cut);
+    m_edit->setToolTip(m_cut ? QStringLiteral("Bu metin burada düzenlenemeyecek kadar uzun; yalnızca başı "
+                                              "gösteriliyor ve kayıtlı metin olduğu gibi korunuyor.")
+                             : QString());
     doc->setUndoRedoEnabled(true);
     doc->setModified(false);
     m_edit->moveCursor(QTextCursor::Start);

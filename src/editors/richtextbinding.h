@@ -10,10 +10,19 @@ namespace sorelta::editors {
 // other text as plain text) and every change of the text or its formatting
 // writes the whole document back as RTF at once. The first change starts
 // editing, on an empty dataset a new row.
+//
+// A value with more than kMaxEditChars characters of text (more than a CV
+// prints, and more than the editor lays out quickly) is shown cut, ending
+// in "…", read-only: nothing is written back, so the stored text stays
+// whole.
 class RichTextBinding : public FieldBinding {
     Q_OBJECT
 public:
+    static constexpr qsizetype kMaxEditChars = 20000;
+
     RichTextBinding(data::DataSource* source, const QString& column, QTextEdit* edit);
+    // The value shown is cut and cannot be edited.
+    bool isCut() const { return m_cut; }
 
 signals:
     // The editor shows another value now (another row, a reload).
@@ -24,6 +33,7 @@ protected:
 
 private:
     QTextEdit* m_edit;
+    bool m_cut = false;
 };
 
 } // namespace sorelta::editors

@@ -1,5 +1,6 @@
 #include "render/docxwriter.h"
 
+#include "data/savefile.h"
 #include "render/sheetpainter.h"
 #include "render/textlayout.h"
 #include "render/writers.h"
@@ -1000,12 +1001,9 @@ QByteArray renderDocx(const DisplayList& list, const QString& title)
 
 void writeDocx(const DisplayList& list, const QString& path, const QString& title)
 {
-    const QByteArray bytes = renderDocx(list, title);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        throw WriteError(QStringLiteral("%1: %2").arg(path, out.errorString()).toStdString());
-    if (out.write(bytes) != bytes.size() || !out.commit())
-        throw WriteError(QStringLiteral("%1: %2").arg(path, out.errorString()).toStdString());
+    const QString failure = data::replaceFile(path, renderDocx(list, title));
+    if (!failure.isEmpty())
+        throw WriteError(failure.toStdString());
 }
 
 } // namespace sorelta::render

@@ -1,5 +1,7 @@
 #include "render/expression.h"
 
+#include "render/textlimit.h"
+
 namespace sorelta::render {
 
 namespace {
@@ -64,12 +66,14 @@ QVector<TextSegment> splitExpressions(const QString& text)
 QString fillExpressions(const QString& text, const FieldLookup& lookup)
 {
     if (!text.contains(u'['))
-        return text;
+        return limitText(text);
     QString out;
-    out.reserve(text.size());
-    for (const TextSegment& s : splitExpressions(text))
-        out += s.isField ? lookup(s.dataset, s.field) : s.text;
-    return out;
+    for (const TextSegment& s : splitExpressions(text)) {
+        out += s.isField ? limitText(lookup(s.dataset, s.field)) : s.text;
+        if (out.size() > kMaxTextChars)
+            break;
+    }
+    return limitText(out);
 }
 
 TaggedText parseBoldTags(const QString& text, bool startBold)

@@ -19,7 +19,8 @@ struct TextSegment {
 // not exactly of the form [Name."field"] stays literal.
 QVector<TextSegment> splitExpressions(const QString& text);
 
-// The text with each field reference replaced by lookup(dataset, field).
+// The text with each field reference replaced by lookup(dataset, field),
+// bounded as limitText() bounds it: a longer result ends in "…".
 using FieldLookup = std::function<QString(const QString& dataset, const QString& field)>;
 QString fillExpressions(const QString& text, const FieldLookup& lookup);
 

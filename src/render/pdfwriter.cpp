@@ -1,5 +1,6 @@
 #include "render/writers.h"
 
+#include "data/savefile.h"
 #include "render/sheetpainter.h"
 
 #include <QBuffer>
@@ -248,12 +249,9 @@ QByteArray renderPdf(const DisplayList& list, const QString& title)
 
 void writePdf(const DisplayList& list, const QString& path, const QString& title)
 {
-    const QByteArray pdf = renderPdf(list, title);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw WriteError(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
-    if (file.write(pdf) != pdf.size() || !file.commit())
-        throw WriteError(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
+    const QString failure = data::replaceFile(path, renderPdf(list, title));
+    if (!failure.isEmpty())
+        throw WriteError(failure.toStdString());
 }
 
 } // namespace sorelta::render

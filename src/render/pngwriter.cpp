@@ -1,11 +1,14 @@
 #include "render/writers.h"
 
+#include "data/savefile.h"
 #include "render/sheetpainter.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <memory>
+#include <vector>
 
 namespace sorelta::render {
 
@@ -25,7 +28,7 @@ QImage renderSheetImage(const DisplayList& list, int sheet, double dpi)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.scale(scale, scale);
-        ImageStore images;
+        ImageStore images(dpi);
         paintSheet(painter, list.sheets[sheet], images);
     }
     image.setDotsPerMeterX(qRound(dpi / 0.0254));
@@ -48,19 +51,28 @@ QStringList pngSheetPaths(const QString& path, int sheets)
 QStringList writePng(const DisplayList& list, const QString& path, double dpi)
 {
     const QStringList paths = pngSheetPaths(path, int(list.sheets.size()));
+    // Every sheet is written to its temporary file first; only when all of
+    // them are complete do they replace the files of an earlier export, so
+    // a failure half-way leaves that export's pages as they were.
+    std::vector<std::unique_ptr<QSaveFile>> files;
+    files.reserve(size_t(paths.size()));
+    for (int i = 0; i < paths.size(); ++i) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!renderSheetImage(list, i, dpi).save(&buffer, "PNG"))
+            throw WriteError(QStringLiteral("%1: the picture could not be encoded").arg(paths[i]).toStdString());
+        auto file = std::make_unique<QSaveFile>(paths[i]);
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !data::writeAll(*file, png)
+            || !data::flushAll(*file))
+            throw WriteError(data::writeFailure(paths[i], *file).toStdString());
+        files.push_back(std::move(file));
+    }
     QStringList written;
-    try {
-        for (int i = 0; i < paths.size(); ++i) {
-            const QImage image = renderSheetImage(list, i, dpi);
-            QSaveFile file(paths[i]);
-            if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-                throw WriteError(QStringLiteral("%1: %2").arg(paths[i], file.errorString()).toStdString());
-            written << paths[i];
-        }
-    } catch (...) {
-        for (const QString& w : written)
-            QFile::remove(w);
-        throw;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!files[i]->commit())
+            throw WriteError(data::writeFailure(paths[int(i)], *files[i]).toStdString());
+        written << paths[int(i)];
     }
     return written;
 }

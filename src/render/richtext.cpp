@@ -2,6 +2,7 @@
 
 #include "render/links.h"
 #include "render/textlayout.h"
+#include "render/textlimit.h"
 #include "rtf/richtext.h"
 #include "rtf/rtfreader.h"
 
@@ -39,13 +40,14 @@ void fillDocument(QTextDocument& doc, const QString& source, const FieldLookup& 
     plain.setFont(baseFont);
 
     // the usual case: the source is one field holding an RTF document
+    // every value is bounded (limitText) before it is laid out
     if (segments.size() == 1 && segments[0].isField) {
         const QString value = lookup(segments[0].dataset, segments[0].field);
         if (rtf::isRtf(value)) {
-            rtf::readRtf(doc, QStringView(value));
+            rtf::readRtf(doc, QStringView(value), kMaxTextChars - 1);
             rtf::useBodyFont(doc, baseFont);
         } else {
-            QTextCursor(&doc).insertText(plainValue(value), plain);
+            QTextCursor(&doc).insertText(plainValue(limitText(value)), plain);
         }
         return;
     }
@@ -56,11 +58,11 @@ void fillDocument(QTextDocument& doc, const QString& source, const FieldLookup& 
         if (seg.isField && rtf::isRtf(value)) {
             QTextDocument part;
             prepareDocument(part, baseFont);
-            rtf::readRtf(part, QStringView(value));
+            rtf::readRtf(part, QStringView(value), kMaxTextChars - 1);
             rtf::useBodyFont(part, baseFont);
             cursor.insertFragment(QTextDocumentFragment(&part));
         } else {
-            cursor.insertText(plainValue(value), plain);
+            cursor.insertText(plainValue(limitText(value)), plain);
         }
     }
 }

@@ -80,31 +80,33 @@ QByteArray tintedSvg(const QByteArray& svg, const QColor& tint)
 
 const QImage* ImageStore::raster(const QString& path, const QSizeF& drawnSizePx, const QColor& tint)
 {
-    const QString key = tint.isValid() ? path + u'|' + tint.name(QColor::HexArgb) : path;
+    const QSize most = m_maxDpi > 0 ? (drawnSizePx * m_maxDpi / 96.0).toSize().expandedTo(QSize(1, 1)) : QSize();
+    QString key = path + QStringLiteral("|%1x%2").arg(most.width()).arg(most.height());
+    if (tint.isValid())
+        key += u'|' + tint.name(QColor::HexArgb);
     auto it = m_raster.find(key);
     if (it == m_raster.end()) {
         QImageReader reader(path);
         reader.setDecideFormatFromContent(true);
         reader.setAutoTransform(true);
         QImage img;
-        if (!reader.read(&img))
-            img = QImage();
+        const QSize full = reader.size();
+        if (full.isValid() && qint64(full.width()) * full.height() <= kMaxPicturePixels) {
+            // the scaled size is that of the picture as stored, before a
+            // rotation its EXIF data asks for
+            QSize stored = most;
+            if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+                stored.transpose();
+            if (stored.isValid() && (full.width() > stored.width() || full.height() > stored.height()))
+                reader.setScaledSize(stored);
+            if (!reader.read(&img))
+                img = QImage();
+        }
         if (!img.isNull() && tint.isValid())
             img = tintedImage(img, tint);
         it = m_raster.insert(key, img);
     }
-    if (it->isNull())
-        return nullptr;
-    if (m_maxDpi <= 0)
-        return &*it;
-    const QSize most = (drawnSizePx * m_maxDpi / 96.0).toSize().expandedTo(QSize(1, 1));
-    if (it->width() <= most.width() && it->height() <= most.height())
-        return &*it;
-    const QString scaledKey = key + QStringLiteral("|%1x%2").arg(most.width()).arg(most.height());
-    auto sc = m_scaled.find(scaledKey);
-    if (sc == m_scaled.end())
-        sc = m_scaled.insert(scaledKey, it->scaled(most, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    return &*sc;
+    return it->isNull() ? nullptr : &*it;
 }
 
 QSvgRenderer* ImageStore::svg(const QString& path, const QColor& tint)

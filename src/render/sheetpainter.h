@@ -10,12 +10,19 @@
 
 namespace sorelta::render {
 
-// Decoded pictures of one writing, by path. A file that cannot be decoded
-// (missing, empty, truncated, not an image) gives nothing.
+// A picture with more pixels than this is not decoded and draws nothing:
+// decoding it would take seconds and hundreds of megabytes, to show it a
+// few centimetres wide (a 100-megapixel camera still fits).
+inline constexpr qint64 kMaxPicturePixels = 120'000'000;
+
+// Decoded pictures of one writing, by path and drawn size. A file that
+// cannot be decoded (missing, empty, truncated, not an image, too many
+// pixels) gives nothing.
 class ImageStore {
 public:
-    // At most `maxDpi` dots per inch of the place the picture is drawn at;
-    // larger pictures are scaled down once, smoothly.
+    // Pictures are decoded at no more than `maxDpi` dots per inch of the
+    // place they are drawn at (formats that can, JPEG among them, decode
+    // at that size directly); 0 keeps them at their own size.
     explicit ImageStore(double maxDpi = 0.0) : m_maxDpi(maxDpi) {}
 
     // With a valid `tint`, the picture recoloured by tintedImage() or
@@ -25,8 +32,7 @@ public:
 
 private:
     double m_maxDpi;
-    QHash<QString, QImage> m_raster;         // null image: cannot be read
-    QHash<QString, QImage> m_scaled;         // path + size -> scaled copy
+    QHash<QString, QImage> m_raster;         // path + size -> picture; null: cannot be read
     QHash<QString, std::shared_ptr<QSvgRenderer>> m_svg; // null: cannot be read
 };
 

@@ -35,8 +35,10 @@ QImage renderSheetImage(const DisplayList& list, int sheet, double dpi = 96.0);
 // the folder of `path`.
 QStringList pngSheetPaths(const QString& path, int sheets);
 
-// Writes one PNG per sheet (pngSheetPaths); on a failure no file of this
-// call is left behind. Returns the written paths. Throws WriteError.
+// Writes one PNG per sheet (pngSheetPaths). The files replace those of an
+// earlier export only once every sheet has been written completely; on a
+// failure no file of this call is left behind and the earlier files are
+// untouched. Returns the written paths. Throws WriteError.
 QStringList writePng(const DisplayList& list, const QString& path, double dpi = 96.0);
 
 // Makes a PDF written by Qt say what it is: header version 1.7, Sorelta as

@@ -89,6 +89,21 @@ void useBodyFont(QTextDocument& doc, const QFont& body)
     cursor.endEditBlock();
 }
 
+bool loadRichText(QTextDocument& doc, const QString& value, qsizetype maxChars)
+{
+    if (isRtf(value))
+        return readRtf(doc, QStringView(value), maxChars);
+    if (value.size() <= maxChars) {
+        doc.setPlainText(value);
+        return false;
+    }
+    qsizetype keep = qMax<qsizetype>(maxChars, 0);
+    if (keep > 0 && value.at(keep - 1).isHighSurrogate())
+        --keep;
+    doc.setPlainText(value.left(keep) + QChar(0x2026));
+    return true;
+}
+
 QString richTextValue(const QTextDocument& doc)
 {
     return QString::fromLatin1(writeRtf(doc));

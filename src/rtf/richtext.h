@@ -12,6 +12,10 @@ namespace sorelta::rtf {
 // the document's default font.
 void loadRichText(QTextDocument& doc, const QString& value);
 
+// As above, keeping at most `maxChars` characters of text: a longer value
+// ends in "…" after them. Returns true when the value was cut.
+bool loadRichText(QTextDocument& doc, const QString& value, qsizetype maxChars);
+
 // Sets every character of doc in the family of `body`, and scales the sizes
 // so that the size most of the text has becomes the size of `body` while
 // larger or smaller runs keep their proportion to it. Weight, slant,

@@ -2,6 +2,7 @@
 
 #include "rtf/chars.h"
 #include "rtf/codepage.h"
+#include "rtf/rtflexer.h"
 
 #include <QColor>
 #include <QHash>
@@ -32,11 +33,6 @@ constexpr int kListLevels = 9;
 // already has; longer runs of list paragraphs are split into lists of this
 // many items (no description comes near it) to keep reading linear.
 constexpr int kMaxListItems = 200;
-// A control word's name has at most 32 letters; longer ones are unknown.
-constexpr std::size_t kMaxWordLength = 32;
-// Parameters saturate here: large enough for every meaningful value, small
-// enough that arithmetic on them cannot overflow.
-constexpr int kParamLimit = 100000000;
 
 enum class Dest : quint8 {
     Text,              // document text
@@ -102,7 +98,7 @@ enum class Kw {
     // paragraph formatting
     Pard, Ql, Qc, Qr, Qj, Ls, Ilvl,
     // Unicode and binary data
-    U, Uc, Bin,
+    U, Uc,
     // font table
     FCharset, Cpg,
     // colour table
@@ -134,7 +130,7 @@ const std::unordered_map<std::string_view, Kw>& keywords()
             {"super", Kw::Super}, {"sub", Kw::Sub}, {"nosupersub", Kw::NoSuperSub},
             {"pard", Kw::Pard}, {"ql", Kw::Ql}, {"qc", Kw::Qc}, {"qr", Kw::Qr}, {"qj", Kw::Qj},
             {"qd", Kw::Qj}, {"ls", Kw::Ls}, {"ilvl", Kw::Ilvl},
-            {"u", Kw::U}, {"uc", Kw::Uc}, {"bin", Kw::Bin},
+            {"u", Kw::U}, {"uc", Kw::Uc},
             {"fcharset", Kw::FCharset}, {"cpg", Kw::Cpg},
             {"red", Kw::Red}, {"green", Kw::Green}, {"blue", Kw::Blue},
             {"list", Kw::List}, {"listlevel", Kw::ListLevel}, {"levelnfc", Kw::LevelNfc},
@@ -196,20 +192,10 @@ QTextListFormat::Style listStyle(ListKind kind, int level)
     return bullets[level % 3];
 }
 
-bool isLetter(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char16_t c) { return c >= '0' && c <= '9'; }
-int hexValue(char16_t c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 class Reader {
 public:
-    Reader(QTextDocument& doc, const char16_t* begin, const char16_t* end, bool bytes)
-        : m_doc(doc), m_p(begin), m_end(end), m_bytes(bytes), m_cursor(&doc)
+    Reader(QTextDocument& doc, const char16_t* begin, const char16_t* end, bool bytes, qsizetype maxChars = -1)
+        : m_doc(doc), m_lexer(begin, end), m_bytes(bytes), m_cursor(&doc), m_left(maxChars)
     {
         m_docTable = codePageTable(kDefaultCodePage);
         m_stack.reserve(64);
@@ -229,47 +215,52 @@ public:
         m_doc.setUndoRedoEnabled(undo);
     }
 
+    bool wasCut() const { return m_cut; }
+
 private:
     Group& top() { return m_stack.back(); }
     bool skipping() const { return m_overflow > 0 || m_stack.back().dest == Dest::Skip; }
 
     void parse()
     {
-        // RichEdit also takes "{urtf" as the start of a document.
-        if (m_end - m_p >= 5 && std::equal(m_p, m_p + 5, u"{urtf")) {
-            openGroup();
-            m_p += 5;
-            while (m_p < m_end && isDigit(*m_p))
-                ++m_p;
-            if (m_p < m_end && *m_p == ' ')
-                ++m_p;
-        }
-        while (m_p < m_end) {
-            const char16_t c = *m_p++;
-            switch (c) {
-            case '{':
+        while (!m_cut) {
+            const Token t = m_lexer.next();
+            switch (t.kind) {
+            case Token::End:
+                return;
+            case Token::GroupOpen:
                 openGroup();
                 break;
-            case '}':
+            case Token::GroupClose:
                 if (!closeGroup())
                     return;  // the document's outermost group has ended
                 break;
-            case '\\':
-                controlSequence();
+            case Token::Word:
+                controlWord(t);
                 break;
-            case '\r':
-            case '\n':
-                break;  // line ends in RTF source carry no meaning
-            default:
+            case Token::Symbol:
+                symbol(t.ch);
+                break;
+            case Token::Hex:
                 m_star = false;
-                if (m_skipCount > 0) {
+                if (m_skipCount > 0)
                     --m_skipCount;
-                    break;
-                }
-                if (c >= 0x80 && m_bytes)
-                    byteChar(static_cast<unsigned char>(c));
+                else if (t.param >= 0)
+                    byteChar(static_cast<unsigned char>(t.param));
+                break;
+            case Token::Binary:
+                m_star = false;
+                fallbackConsumed();
+                break;
+            case Token::Char:
+                m_star = false;
+                if (m_skipCount > 0)
+                    --m_skipCount;
+                else if (t.ch >= 0x80 && m_bytes)
+                    byteChar(static_cast<unsigned char>(t.ch));
                 else
-                    character(c);
+                    character(t.ch);
+                break;
             }
         }
     }
@@ -327,62 +318,17 @@ private:
         }
     }
 
-    void controlSequence()
+    void controlWord(const Token& t)
     {
-        if (m_p >= m_end)
-            return;
-        const char16_t c = *m_p;
-        if (!isLetter(c)) {
-            ++m_p;
-            symbol(c);
-            return;
-        }
-        const char16_t* name = m_p;
-        while (m_p < m_end && isLetter(*m_p))
-            ++m_p;
-        const std::size_t length = m_p - name;
-        bool hasParam = false;
-        bool negative = false;
-        int param = 0;
-        if (m_p + 1 < m_end && *m_p == '-' && isDigit(m_p[1])) {
-            negative = true;
-            ++m_p;
-        }
-        while (m_p < m_end && isDigit(*m_p)) {
-            hasParam = true;
-            if (param < kParamLimit)
-                param = param * 10 + (*m_p - '0');
-            ++m_p;
-        }
-        if (negative)
-            param = -param;
-        if (m_p < m_end && *m_p == ' ')
-            ++m_p;  // the delimiting space belongs to the control word
-
         const bool star = m_star;
         m_star = false;
-        if (length > kMaxWordLength) {
-            if (star)
-                startDestination(Dest::Skip);
-            else
-                fallbackConsumed();
-            return;
-        }
-        char ascii[kMaxWordLength];
-        for (std::size_t i = 0; i < length; ++i)
-            ascii[i] = static_cast<char>(name[i]);
         const auto& table = keywords();
-        const auto it = table.find(std::string_view(ascii, length));
+        const auto it = t.overlong ? table.end() : table.find(asciiName(t.name));
         if (it == table.end()) {
             if (star)
                 startDestination(Dest::Skip);  // an ignorable destination we do not know
             else
                 fallbackConsumed();
-            return;
-        }
-        if (it->second == Kw::Bin) {
-            skipBinary(hasParam ? param : 0);
-            fallbackConsumed();
             return;
         }
         if (m_skipCount > 0 && !isDestination(it->second)) {
@@ -391,7 +337,15 @@ private:
         }
         if (skipping())
             return;
-        word(it->second, hasParam, param);
+        word(it->second, t.hasParam, t.param);
+    }
+
+    // A word's name is letters only, so each UTF-16 unit is one ASCII byte.
+    std::string_view asciiName(std::u16string_view name)
+    {
+        for (std::size_t i = 0; i < name.size(); ++i)
+            m_name[i] = static_cast<char>(name[i]);
+        return std::string_view(m_name.data(), name.size());
     }
 
     void fallbackConsumed()
@@ -411,14 +365,6 @@ private:
         }
     }
 
-    void skipBinary(int count)
-    {
-        if (count <= 0)
-            return;
-        const std::ptrdiff_t left = m_end - m_p;
-        m_p += std::min<std::ptrdiff_t>(count, left);
-    }
-
     void symbol(char16_t c)
     {
         if (c == '*') {
@@ -426,24 +372,6 @@ private:
             return;
         }
         m_star = false;
-        if (c == '\'') {
-            int value = -1;
-            if (m_end - m_p >= 2) {
-                const int hi = hexValue(m_p[0]);
-                const int lo = hexValue(m_p[1]);
-                if (hi >= 0 && lo >= 0) {
-                    value = hi * 16 + lo;
-                    m_p += 2;
-                }
-            }
-            if (m_skipCount > 0) {
-                --m_skipCount;
-                return;
-            }
-            if (value >= 0)
-                byteChar(static_cast<unsigned char>(value));
-            return;
-        }
         if (m_skipCount > 0) {
             --m_skipCount;
             return;
@@ -804,8 +732,31 @@ private:
             return;
         // Characters QTextDocument would turn into structure, or that stand
         // for no text, are left out.
-        if (!isTextChar(c))
+        if (!isTextChar(c) || !spend())
             return;
+        append(c);
+    }
+
+    // Counts one character of text against the limit. At the limit the
+    // text ends with the cut mark and reading stops.
+    bool spend()
+    {
+        if (m_cut)
+            return false;
+        if (m_left < 0)
+            return true;
+        if (m_left > 0) {
+            --m_left;
+            return true;
+        }
+        append(0x2026);
+        m_cut = true;
+        return false;
+    }
+
+    void append(char16_t c)
+    {
+        const Group& g = top();
         if (!m_text.isEmpty() && !(g.chr == m_textState))
             flushText();
         if (m_blockPending)
@@ -879,6 +830,8 @@ private:
 
     void endParagraph()
     {
+        if (!spend())
+            return;
         flushText();
         if (m_blockPending)
             startBlock();  // an empty paragraph
@@ -949,8 +902,8 @@ private:
     }
 
     QTextDocument& m_doc;
-    const char16_t* m_p;
-    const char16_t* const m_end;
+    Lexer m_lexer;
+    std::array<char, Lexer::kMaxWordLength> m_name{};
     const bool m_bytes;
     QTextCursor m_cursor;
 
@@ -989,6 +942,8 @@ private:
     ParaState m_lastPara;
     bool m_haveLastPara = false;
     QHash<int, std::array<QTextList*, kListLevels>> m_openLists;
+    qsizetype m_left;  // characters of text still to read; negative: no limit
+    bool m_cut = false;
 };
 
 } // namespace
@@ -1003,6 +958,14 @@ void readRtf(QTextDocument& doc, QStringView rtf)
     const auto* begin = reinterpret_cast<const char16_t*>(rtf.data());
     Reader reader(doc, begin, begin + rtf.size(), false);
     reader.run();
+}
+
+bool readRtf(QTextDocument& doc, QStringView rtf, qsizetype maxChars)
+{
+    const auto* begin = reinterpret_cast<const char16_t*>(rtf.data());
+    Reader reader(doc, begin, begin + rtf.size(), false, qMax<qsizetype>(maxChars, 0));
+    reader.run();
+    return reader.wasCut();
 }
 
 void readRtf(QTextDocument& doc, QByteArrayView rtf)

@@ -23,4 +23,9 @@ bool isRtf(QStringView value);
 void readRtf(QTextDocument& doc, QStringView rtf);
 void readRtf(QTextDocument& doc, QByteArrayView rtf);
 
+// As above, keeping at most `maxChars` characters of text (a paragraph
+// break counts as one): a longer document ends in "…" after them, and the
+// rest of the input is not read. Returns true when the text was cut.
+bool readRtf(QTextDocument& doc, QStringView rtf, qsizetype maxChars);
+
 } // namespace sorelta::rtf

@@ -13,6 +13,7 @@
 // partial output left behind.
 #include "data/datamodule.h"
 #include "data/inifile.h"
+#include "data/savefile.h"
 #include "render/displaylist.h"
 #include "render/docxwriter.h"
 #include "render/layout.h"
@@ -25,7 +26,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -163,7 +163,10 @@ void applySettings(const QString& path, render::CvOptions& o)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw Failure(QStringLiteral("cannot read the settings file %1: %2").arg(path, f.errorString()));
-    const data::IniDocument ini = data::IniDocument::fromText(data::decodeSettingsText(f.readAll()));
+    const QByteArray bytes = f.read(data::kMaxSettingsFileSize + 1);
+    if (bytes.size() > data::kMaxSettingsFileSize || f.size() > data::kMaxSettingsFileSize)
+        throw Failure(QStringLiteral("the settings file %1 is larger than 1 MB; no settings file is").arg(path));
+    const data::IniDocument ini = data::IniDocument::fromText(data::decodeSettingsText(bytes));
 
     auto boolean = [&ini](const char* key, bool def) {
         const std::optional<QString> v = ini.value(QStringLiteral("Chk"), QLatin1String(key));
@@ -196,9 +199,9 @@ void applySettings(const QString& path, render::CvOptions& o)
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    const QString failure = data::replaceFile(path, bytes);
+    if (!failure.isEmpty())
+        throw Failure(QStringLiteral("cannot write %1").arg(failure));
 }
 
 // Loads a template file as the program would and says what is wrong with

@@ -1,4 +1,5 @@
 #include "shellfixture.h"
+#include "filesizelimit.h"
 
 #include "app/cvoutput.h"
 #include "editors/messages.h"
@@ -134,6 +135,28 @@ TEST(CvOutput, AWriteErrorShowsItsOwnText)
     ASSERT_EQ(f.shownErrors(), 1);
     EXPECT_TRUE(Messages::log().last().text.contains(QStringLiteral("yok/cv.pdf"))) << Messages::log().last().text.toStdString();
     EXPECT_TRUE(Messages::openedDocuments().isEmpty());
+}
+
+TEST(CvOutput, AFullDiskShowsTheErrorAndKeepsTheEarlierFile)
+{
+    CvFixture f;
+    f.chooseDocx();
+    runIdle();
+    const QString path = f.dir.filePath(QStringLiteral("cv.docx"));
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("the earlier CV");
+    }
+    Messages::setNextFileName(path);
+    {
+        const FileSizeLimit full(4096);
+        QTest::mouseClick(f.button(QStringLiteral("Btn_Sablon1")), Qt::LeftButton);
+    }
+    ASSERT_EQ(f.shownErrors(), 1);
+    EXPECT_TRUE(Messages::log().last().text.contains(path)) << Messages::log().last().text.toStdString();
+    EXPECT_TRUE(Messages::openedDocuments().isEmpty());
+    EXPECT_EQ(head(path, 100), QByteArray("the earlier CV"));
 }
 
 TEST(CvOutput, OptionsComeFromTheLiveControls)

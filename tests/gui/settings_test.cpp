@@ -1,5 +1,6 @@
 // set.cv: read at the first show, written at close.
 #include "shellfixture.h"
+#include "filesizelimit.h"
 
 #include "app/settingsfile.h"
 #include "editors/messages.h"
@@ -133,7 +134,6 @@ TEST(Settings, BadFilesGiveDefaultsWithoutAMessage)
         garbage.append(char((i * 131 + 7) % 256));
     const QByteArray files[] = {
         garbage,
-        QByteArray("[Chk]\nKssl1=1\n[Btn]\n1=A\n") + QByteArray(2 * 1024 * 1024, '\n'),
         QByteArray("[Chk]\nKssl1=1\n[Chk]\nKssl2=1\n"),
     };
     for (const QByteArray& bytes : files) {
@@ -150,6 +150,40 @@ TEST(Settings, BadFilesGiveDefaultsWithoutAMessage)
         check.load();
         EXPECT_TRUE(check.hasKey(QStringLiteral("Btn"), QStringLiteral("13")));
     }
+}
+
+TEST(Settings, AFileOverOneMegabyteIsRefusedWithAMessageAndLeftUntouched)
+{
+    ShellFixture f;
+    const QByteArray big = QByteArray("[Chk]\nKssl1=1\n[Btn]\n1=A\n") + QByteArray(2 * 1024 * 1024, '\n');
+    writeSettings(f, big);
+    f.show();
+    ASSERT_EQ(Messages::log().size(), 1);
+    EXPECT_TRUE(Messages::log().first().text.contains(QStringLiteral("set.cv")));
+    EXPECT_FALSE(checked(f, "CheckBox1"));
+    EXPECT_EQ(f.window()->sectionTitle(0), app::defaultTitle(0));
+    f.close();
+    QFile file(settingsPath(f));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), big);
+}
+
+TEST(Settings, AFullDiskAtCloseKeepsTheOldFileAndShowsTheError)
+{
+    ShellFixture f;
+    const QByteArray old = "[Btn]\n13=PROJELER\n";
+    writeSettings(f, old);
+    f.show();
+    {
+        const FileSizeLimit full(64); // the 34 keys need more
+        f.window()->close();
+    }
+    EXPECT_FALSE(f.window()->isVisible());
+    ASSERT_EQ(Messages::log().size(), 1);
+    EXPECT_TRUE(Messages::log().first().text.contains(QStringLiteral("set.cv")));
+    QFile file(settingsPath(f));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
 }
 
 TEST(Settings, AFailedWriteShowsTheErrorAndTheWindowStillCloses)

@@ -113,29 +113,32 @@ TEST(UpdateCheck, NoticeFollowsThePublishedVersionExactly)
     }
 }
 
-TEST(UpdateCheck, OfflineSkipsTheRequestAndShowsThePlaceholder)
+// A check that learns nothing shows no notice: "X.X" would read as an
+// update waiting.
+TEST(UpdateCheck, OfflineSkipsTheRequestAndShowsNoNotice)
 {
-    LocalServer server(LocalServer::http("200 OK", "1.0"));
+    LocalServer server(LocalServer::http("200 OK", "1.1"));
     const Notice n = startAgainst(server, app::Reachability::Offline);
     EXPECT_EQ(server.connections, 0);
-    EXPECT_TRUE(n.shown);
-    EXPECT_EQ(n.version, QStringLiteral("X.X"));
+    EXPECT_FALSE(n.shown);
+    EXPECT_EQ(n.version, QStringLiteral("1.0"));
     EXPECT_EQ(n.link, QStringLiteral("İNCELE")); // plain, not a link
 
     // when the system cannot tell, the request is tried
     const Notice tried = startAgainst(server, app::Reachability::Unknown);
     EXPECT_EQ(server.connections, 1);
-    EXPECT_FALSE(tried.shown);
+    EXPECT_TRUE(tried.shown);
+    EXPECT_EQ(tried.version, QStringLiteral("1.1"));
 }
 
-TEST(UpdateCheck, RefusedConnectionLeavesTheLabelsAsDesigned)
+TEST(UpdateCheck, RefusedConnectionShowsNoNotice)
 {
     ShellFixture f;
     f.options.update.connectionTest = [] { return app::Reachability::Online; };
     f.options.update.host = QStringLiteral("http://127.0.0.1:9"); // nothing listens there
     f.show();
-    EXPECT_EQ(f.find<QLabel>(QStringLiteral("LabelWeb"))->text(), QStringLiteral("X.X"));
-    EXPECT_FALSE(f.find(QStringLiteral("Panel_Int"))->isHidden());
+    EXPECT_EQ(f.find<QLabel>(QStringLiteral("LabelWeb"))->text(), QStringLiteral("1.0"));
+    EXPECT_TRUE(f.find(QStringLiteral("Panel_Int"))->isHidden());
 }
 
 TEST(UpdateCheck, AHangingHostDelaysTheWindowByAtMostFiveSeconds)
@@ -146,7 +149,8 @@ TEST(UpdateCheck, AHangingHostDelaysTheWindowByAtMostFiveSeconds)
     const Notice n = startAgainst(server);
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(server.connections, 1);
-    EXPECT_EQ(n.version, QStringLiteral("X.X"));
+    EXPECT_EQ(n.version, QStringLiteral("1.0"));
+    EXPECT_FALSE(n.shown);
 }
 
 TEST(UpdateCheck, HugeOrStrangeBodiesAreCutAndShown)

@@ -1,5 +1,6 @@
 #include "data/inifile.h"
 #include "app/settingsfile.h"
+#include "filesizelimit.h"
 #include "testdir.h"
 
 #include <QDir>
@@ -104,13 +105,82 @@ TEST(SettingsEncoding, ReadsUtf8Utf16AndCodePage1254)
     // the same text in code page 1254
     QByteArray cp1254 = "[Btn]\r\n13=";
     cp1254 += QByteArray("\xDE\xDD" "RKET \xC7" "ALI\xDE" "MALARI \xD0\xDC\xD6 \xFD\xFE\xF0\r\n");
-    const QByteArray variants[] = {text.toUtf8(), QByteArray("\xEF\xBB\xBF") + text.toUtf8(), utf16, cp1254};
+    QByteArray utf16be("\xFE\xFF", 2);
+    for (const QChar c : text) {
+        utf16be.append(char(c.unicode() >> 8));
+        utf16be.append(char(c.unicode() & 0xFF));
+    }
+    const QByteArray variants[] = {text.toUtf8(), QByteArray("\xEF\xBB\xBF") + text.toUtf8(),
+                                   utf16, utf16.mid(2), utf16be, utf16be.mid(2), cp1254};
     for (const QByteArray& bytes : variants) {
         TestDir dir;
         writeBytes(dir.filePath(QStringLiteral("set.cv")), bytes);
         SettingsFile f(dir.filePath(QStringLiteral("set.cv")));
         f.load();
         EXPECT_EQ(f.readText(btn(), QStringLiteral("13"), QString()), title) << bytes.toHex().left(40).toStdString();
+    }
+}
+
+TEST(SettingsFile, AUtf16FileIsRewrittenNotAppendedTo)
+{
+    const QString text = QStringLiteral("[Chk]\r\nKssl1=1\r\n[Btn]\r\n13=PROJELER\r\n");
+    QByteArray be;
+    for (const QChar c : text) {
+        be.append(char(c.unicode() >> 8));
+        be.append(char(c.unicode() & 0xFF));
+    }
+    TestDir dir;
+    const QString path = dir.filePath(QStringLiteral("set.cv"));
+    writeBytes(path, be);
+    SettingsFile f(path);
+    f.load();
+    f.writeText(btn(), QStringLiteral("13"), QStringLiteral("ÖZEL"));
+    f.writeBool(chk(), QStringLiteral("Kssl1"), false);
+    f.save();
+    EXPECT_EQ(QString::fromUtf8(readBytes(path)), QStringLiteral("[Chk]\r\nKssl1=0\r\n[Btn]\r\n13=ÖZEL\r\n"));
+}
+
+TEST(SettingsFile, AFileOverTheLimitIsRefusedAndLeftUntouched)
+{
+    QByteArray big = "[Btn]\n13=X\n";
+    big.append(QByteArray(SettingsFile::kMaxSize, ' '));
+    TestDir dir;
+    const QString path = dir.filePath(QStringLiteral("set.cv"));
+    writeBytes(path, big);
+    SettingsFile f(path);
+    f.load();
+    EXPECT_TRUE(f.refused().contains(QStringLiteral("set.cv"))) << f.refused().toStdString();
+    EXPECT_FALSE(f.hasKey(btn(), QStringLiteral("13")));
+    f.writeText(btn(), QStringLiteral("13"), QStringLiteral("YENİ"));
+    f.save();
+    EXPECT_EQ(readBytes(path), big);
+
+    writeBytes(path, big.left(SettingsFile::kMaxSize));  // at the limit: read as usual
+    f.load();
+    EXPECT_TRUE(f.refused().isEmpty());
+    EXPECT_EQ(f.readText(btn(), QStringLiteral("13"), QString()), QStringLiteral("X"));
+}
+
+TEST(SettingsFile, ATitleLongerThanAnyPlaceShowsIsCut)
+{
+    const qsizetype max = SettingsFile::kMaxText;
+    struct Case {
+        QString value;
+        QString read;
+    };
+    const Case cases[] = {
+        {QString(max, u'Ş'), QString(max, u'Ş')},
+        {QString(max + 1, u'Ş'), QString(max - 1, u'Ş') + QChar(0x2026)},
+        {QString(800 * 1024, u'x'), QString(max - 1, u'x') + QChar(0x2026)},
+        {QString(max - 2, u'a') + QStringLiteral("😀😀"), QString(max - 2, u'a') + QChar(0x2026)},
+    };
+    for (const Case& c : cases) {
+        TestDir dir;
+        const QString path = dir.filePath(QStringLiteral("set.cv"));
+        writeBytes(path, (QStringLiteral("[Btn]\n13=") + c.value + u'\n').toUtf8());
+        SettingsFile f(path);
+        f.load();
+        EXPECT_EQ(f.readText(btn(), QStringLiteral("13"), QString()), c.read) << c.value.size();
     }
 }
 
@@ -148,4 +218,22 @@ TEST(SettingsFile, SaveReplacesTheFileWholeOrNotAtAll)
     SettingsFile nowhere(dir.filePath(QStringLiteral("missing/folder/set.cv")));
     nowhere.writeBool(chk(), QStringLiteral("Ek_B"), true);
     EXPECT_THROW(nowhere.save(), std::runtime_error);
+}
+
+TEST(SettingsFile, AFullDiskKeepsTheOldFileAndReportsTheError)
+{
+    TestDir dir;
+    const QString path = dir.filePath(QStringLiteral("set.cv"));
+    const QByteArray old = "[Btn]\n13=PROJELER\n";
+    writeBytes(path, old);
+    SettingsFile f(path);
+    f.load();
+    for (int key = 1; key <= 13; ++key)
+        f.writeText(btn(), QString::number(key), QStringLiteral("BAŞLIK %1").arg(key));
+    {
+        const FileSizeLimit full(64); // room for the first 64 bytes only
+        EXPECT_THROW(f.save(), std::runtime_error);
+    }
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("set.cv")});
 }

@@ -362,3 +362,43 @@ TEST(RichTextBinding, TypingWithoutAStoredPersonIsRefused)
     EXPECT_FALSE(f.ds(Section::Ozel)->isEditing());
     EXPECT_EQ(edit->toPlainText(), QString()); // shows the row again: nothing
 }
+
+// A description longer than the editor takes is shown cut and read-only;
+// neither typing nor the toolbar can store the cut text over the whole.
+TEST(RichTextBinding, AValueTooLongToEditIsShownCutAndKeptWhole)
+{
+    constexpr qsizetype kMax = editors::RichTextBinding::kMaxEditChars;
+    const QString words = QStringLiteral("kelime ").repeated(kMax / 2);
+    const QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ")
+        + QStringLiteral("\\b kal\\'fdn\\b0  metin ").repeated(kMax / 4) + u'}';
+    for (const QString& stored : {words, rtf}) {
+        ProfileFixture f(stored);
+        EXPECT_TRUE(f.edit->isReadOnly());
+        const QString shown = f.edit->toPlainText();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+        EXPECT_LE(shown.size(), kMax + 1);
+        QTest::keyClicks(f.edit, QStringLiteral("abc"));
+        f.select(0, 6);
+        QTest::mouseClick(f.button("BtnKalin"), Qt::LeftButton);
+        EXPECT_FALSE(f.profile()->isEditing());
+        EXPECT_EQ(f.profile()->asString(QStringLiteral("aciklama")), stored);
+    }
+
+    // at the limit it is edited as usual, and a person with a short text
+    // after one with a long text gets an editable box again
+    ProfileFixture f(QString(kMax, u'a'));
+    EXPECT_FALSE(f.edit->isReadOnly());
+    {
+        data::Database db(QStringLiteral("datacv.db"));
+        db.exec(QStringLiteral("INSERT INTO PERSONEL (SabitID, SIRA, ad) VALUES (2, 'Cv 2', 'VELİ');"));
+        auto st = db.prepare(QStringLiteral("INSERT INTO profil (ID, aciklama) VALUES (2, ?)"));
+        st.bind(1, words);
+        st.step();
+    }
+    f.dm->refreshAll();
+    ASSERT_TRUE(f.dm->xPersonel()->locate(2));
+    EXPECT_TRUE(f.edit->isReadOnly());
+    ASSERT_TRUE(f.dm->xPersonel()->locate(1));
+    EXPECT_FALSE(f.edit->isReadOnly());
+    EXPECT_EQ(f.edit->toPlainText(), QString(kMax, u'a'));
+}

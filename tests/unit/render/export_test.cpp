@@ -1,5 +1,6 @@
 // sorelta-export run as a process, in a folder of its own with its own
 // datacv.db and img/.
+#include "filesizelimit.h"
 #include "testdir.h"
 
 #include "data/database.h"
@@ -243,4 +244,37 @@ TEST(Export, TemplateFilesAreCheckedAndUsed)
     const Result bad = exportCv({QStringLiteral("--template"), QStringLiteral("broken.json"), QStringLiteral("cv.pdf")});
     EXPECT_EQ(bad.code, 1);
     EXPECT_FALSE(QFile::exists(QStringLiteral("cv.pdf")));
+}
+
+// The disk fills up while the file is written: exit 1 with the reason, and
+// the file of an earlier export keeps its bytes. The limit is inherited by
+// the exporter's process.
+TEST(Export, AFullDiskExitsOneAndKeepsTheEarlierFile)
+{
+    TestDir dir;
+    makeDatabase(QStringLiteral("datacv.db"));
+    const char* outputs[][2] = {
+        {"cv.pdf", "cv.pdf"}, {"cv.docx", "cv.docx"}, {"cv.png", "cv-1.png"}, {"cv.json", "cv.json"},
+    };
+    for (const auto& o : outputs) {
+        const QString written = QLatin1String(o[1]);
+        const QByteArray earlier = "the earlier export of " + written.toUtf8();
+        {
+            QFile f(written);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
+        Result r;
+        {
+            const FileSizeLimit full(1024);
+            r = exportCv({QLatin1String(o[0])});
+        }
+        EXPECT_EQ(r.code, 1) << o[0];
+        EXPECT_TRUE(r.err.contains(written)) << qPrintable(r.err);
+        EXPECT_EQ(r.err.count(u'\n'), 1) << qPrintable(r.err);
+        QFile f(written);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), earlier) << o[0];
+    }
+    EXPECT_EQ(QDir().entryList(QDir::Files).size(), 5); // the database and the four earlier files
 }

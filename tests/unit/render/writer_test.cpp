@@ -1,13 +1,18 @@
 // The PDF and PNG writers, read back with Poppler and qpdf.
 #include "renderhelpers.h"
 
+#include "filesizelimit.h"
 #include "testdir.h"
 
+#include "render/docxwriter.h"
+#include "render/sheetpainter.h"
 #include "render/writers.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
@@ -365,4 +370,125 @@ TEST(PdfWriter, AddressesAreLinksOverTheirWordsAndTheDocumentIsNamed)
     ASSERT_TRUE(run(QStringLiteral("pdfinfo"), {QStringLiteral("cv2.pdf")}, &info));
     EXPECT_TRUE(info.contains("Title:           dosya-adi")) << info.constData();
     EXPECT_FALSE(info.contains("Author:")) << info.constData();
+}
+
+// A disk that fills up during the write: every writer throws, and the files
+// of an earlier export keep their bytes. The PNG export's second sheet is a
+// picture of noise that cannot be packed into the room left, after a blank
+// first sheet that can: the first sheet's file must not replace the earlier
+// one on its own.
+TEST(Writers, AFullDiskLeavesTheEarlierFilesUntouched)
+{
+    TestDir dir;
+    QImage noise(794, 1123, QImage::Format_RGB32);
+    QRandomGenerator rng(7);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, rng.generate() | 0xFF000000u);
+    ASSERT_TRUE(noise.save(QStringLiteral("noise.png")));
+
+    DisplayList pages;
+    pages.paperSize = QSizeF(794, 1123);
+    pages.sheets.resize(2);
+    DisplayItem picture;
+    picture.kind = ItemKind::Picture;
+    picture.rect = picture.imageRect = QRectF(QPointF(0, 0), pages.paperSize);
+    picture.imagePath = QStringLiteral("noise.png");
+    pages.sheets[1].items.append(picture);
+    const DisplayList cv = renderT1(typicalPerson(3));
+
+    struct Case {
+        const char* name;
+        QStringList files; // the earlier export
+        rlim_t room;       // bytes a file may grow to
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"pdf", {QStringLiteral("cv.pdf")}, 4096, [&] { writePdf(cv, QStringLiteral("cv.pdf")); }},
+        {"docx", {QStringLiteral("cv.docx")}, 4096, [&] { writeDocx(cv, QStringLiteral("cv.docx")); }},
+        {"png", {QStringLiteral("cv-1.png"), QStringLiteral("cv-2.png")}, 64 * 1024,
+         [&] { writePng(pages, QStringLiteral("cv.png")); }},
+    };
+    for (const Case& c : cases) {
+        for (const QString& f : c.files) {
+            QFile old(f);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("the earlier export of " + f.toUtf8());
+        }
+        const QStringList before = QDir().entryList(QDir::Files, QDir::Name);
+        {
+            const FileSizeLimit full(c.room);
+            EXPECT_THROW(c.write(), WriteError) << c.name;
+        }
+        for (const QString& f : c.files)
+            EXPECT_EQ(readFile(f), "the earlier export of " + f.toUtf8()) << c.name;
+        EXPECT_EQ(QDir().entryList(QDir::Files, QDir::Name), before) << c.name; // no temporary files left
+    }
+    // with room, the same calls succeed
+    for (const Case& c : cases) {
+        EXPECT_NO_THROW(c.write()) << c.name;
+        for (const QString& f : c.files)
+            EXPECT_NE(readFile(f), "the earlier export of " + f.toUtf8()) << c.name;
+    }
+}
+
+namespace {
+
+// A JPEG whose frame header claims `size` while its data is that of a
+// small picture: a decoder that believes the header fills in the rest.
+QByteArray jpegClaiming(const QSize& size)
+{
+    QImage small(64, 48, QImage::Format_RGB32);
+    small.fill(QColor(200, 30, 30));
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    small.save(&buf, "JPEG");
+    const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    if (sof < 0)
+        return {};
+    bytes[sof + 5] = char(size.height() >> 8);
+    bytes[sof + 6] = char(size.height() & 0xFF);
+    bytes[sof + 7] = char(size.width() >> 8);
+    bytes[sof + 8] = char(size.width() & 0xFF);
+    return bytes;
+}
+
+} // namespace
+
+// Pictures are decoded at the size they are drawn at, and one with more
+// pixels than any photo is not decoded at all.
+TEST(Pictures, DecodedAtTheDrawnSizeWithAPixelLimit)
+{
+    TestDir dir;
+    QImage big(2000, 1600, QImage::Format_RGB32);
+    big.fill(QColor(30, 30, 200));
+    ASSERT_TRUE(big.save(QStringLiteral("big.jpg")));
+    ASSERT_TRUE(big.save(QStringLiteral("big.png")));
+    {
+        QFile f(QStringLiteral("huge.jpg"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray claim = jpegClaiming(QSize(20000, 20000));
+        ASSERT_FALSE(claim.isEmpty());
+        f.write(claim);
+    }
+    struct Case {
+        const char* file;
+        double dpi;
+        QSize expected; // invalid: nothing drawn
+    };
+    const Case cases[] = {
+        {"big.jpg", 300, QSize(313, 250)},
+        {"big.png", 300, QSize(313, 250)},
+        {"big.jpg", 96, QSize(100, 80)},
+        {"big.jpg", 0, QSize(2000, 1600)},   // no resolution asked: as stored
+        {"huge.jpg", 300, QSize()},
+        {"huge.jpg", 0, QSize()},
+    };
+    for (const Case& c : cases) {
+        ImageStore images(c.dpi);
+        const QImage* img = images.raster(QLatin1String(c.file), QSizeF(100, 80));
+        EXPECT_EQ(img ? img->size() : QSize(), c.expected) << c.file << " at " << c.dpi;
+    }
+    EXPECT_GT(qint64(20000) * 20000, kMaxPicturePixels);
 }

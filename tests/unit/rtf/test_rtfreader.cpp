@@ -115,3 +115,29 @@ TEST(Reader, TextValueTakesCharactersAsTheyAre)
 }
 
 } // namespace
+
+// With a character limit the text stops there, marked "…"; a paragraph
+// break counts as a character, hidden text and tables do not, and the
+// formatting of the kept text stays.
+TEST(Reader, StopsAtTheCharacterLimitWithAMark)
+{
+    struct Case {
+        const char* rtf;
+        qsizetype limit;
+        const char* expected;
+        bool cut;
+    };
+    const Case cases[] = {
+        {R"({\rtf1 abc\par defg})", 5, "abc\nd…", true},
+        {R"({\rtf1 abc\par defg})", 8, "abc\ndefg", false},
+        {R"({\rtf1 abc\par defg})", 3, "abc…", true},
+        {R"({\rtf1 \b ab\b0 {\v hidden}{\*\generator x}cd})", 3, "[b:ab]c…", true},
+        {R"({\rtf1 \par\par\par\par})", 2, "\n\n…", true},
+        {R"({\rtf1 abc})", 0, "…", true},
+    };
+    for (const Case& c : cases) {
+        QTextDocument doc;
+        EXPECT_EQ(readRtf(doc, QStringView(QString::fromUtf8(c.rtf)), c.limit), c.cut) << c.rtf;
+        EXPECT_EQ(markup(doc), QString::fromUtf8(c.expected)) << c.rtf << " limit " << c.limit;
+    }
+}
