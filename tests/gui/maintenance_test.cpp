@@ -247,8 +247,9 @@ TEST(Maintenance, RestoreOverADamagedLiveFile)
         f.dataM()->xPersonel()->moveTo(0);
         EXPECT_EQ(f.dataM()->dataset(data::Section::Dil)->recordCount(), 1);
         // a file SQLite cannot read at all is replaced whole and kept aside
-        if (kind == Noise)
+        if (kind == Noise) {
             EXPECT_EQ(contents(live + QStringLiteral(".hasarli")), damaged);
+        }
         // the connection works on the restored file
         f.addPerson(QStringLiteral("AYŞE"));
         EXPECT_EQ(storedPeople(f), 3);

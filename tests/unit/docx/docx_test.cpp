@@ -87,10 +87,10 @@ DisplayList sample()
     DisplayItem side = memo(QStringLiteral("Arkaplan"), {0, 0, 250, 1122}, {}, QColor(0, 128, 128));
     one.items << side;
     one.items << memo(QStringLiteral("M_Isim"), {280, 40, 400, 40},
-                      {{QStringLiteral("AYŞE KAYA"), true, {0, 16}},
-                       {QStringLiteral("Çağrı & <Şule> \"İĞÜÖ\""), false, {0, 34}}});
+                      {{QStringLiteral("AYŞE KAYA"), true, {0, 16}, {}},
+                       {QStringLiteral("Çağrı & <Şule> \"İĞÜÖ\""), false, {0, 34}, {}}});
     one.items << memo(QStringLiteral("M_Bold"), {280, 100, 400, 20},
-                      {{QStringLiteral("Telefon: "), true, {0, 14}}, {QStringLiteral("0532 000 00 00"), false, {60, 14}}});
+                      {{QStringLiteral("Telefon: "), true, {0, 14}, {}}, {QStringLiteral("0532 000 00 00"), false, {60, 14}, {}}});
     one.items << memo(QStringLiteral("M_Eposta"), {280, 270, 400, 20},
                       {{QStringLiteral("E-Posta: "), true, {0, 14}, {}},
                        {QStringLiteral("ayse@example.com"), false, {60, 14}, QStringLiteral("mailto:ayse@example.com")}});
@@ -155,7 +155,7 @@ DisplayList sample()
     list.sheets << one;
 
     Sheet two;
-    two.items << memo(QStringLiteral("M_Ref"), {280, 40, 400, 20}, {{QStringLiteral("REFERANSLAR"), true, {0, 14}}});
+    two.items << memo(QStringLiteral("M_Ref"), {280, 40, 400, 20}, {{QStringLiteral("REFERANSLAR"), true, {0, 14}, {}}});
     list.sheets << two;
     list.title = QStringLiteral("AYŞE KAYA - CV");
     list.author = QStringLiteral("AYŞE KAYA");

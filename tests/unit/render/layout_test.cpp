@@ -258,8 +258,9 @@ TEST(Template1Layout, BandTallerThanASheetBreaksBetweenLinesAndTheCvGoesOn)
         EXPECT_EQ(pieces[i].sheet, pieces[0].sheet + i);
         EXPECT_LE(pieces[i].bottom(), 287 + kTol);
         EXPECT_EQ(pieces[i].item->clip, pieces[i].item->rect);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_NEAR(pieces[i].y(), 10, 0.5); // goes on at the top of the next sheet
+        }
         printed += pieces[i].item->document->toPlainText() + u'\n';
     }
     // every paragraph once, in order

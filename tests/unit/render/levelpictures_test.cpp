@@ -24,8 +24,9 @@ TEST(LevelPictures, RecolouringKeepsShapesAndLevels)
     const QImage c = tintedImage(circles, ink);
     for (int x = 0; x < 4; ++x) {
         EXPECT_EQ(qAlpha(c.pixel(x, 0)), qAlpha(circles.pixel(x, 0))) << x;
-        if (qAlpha(c.pixel(x, 0)) > 0)
+        if (qAlpha(c.pixel(x, 0)) > 0) {
             EXPECT_EQ(QColor(c.pixel(x, 0)).rgb(), ink.rgb()) << x;
+        }
     }
 
     // an opaque grey bar: its grey becomes the ink, its light track a light

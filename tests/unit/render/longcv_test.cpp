@@ -262,8 +262,9 @@ TEST_P(LongCv, ThePdfReadsLikeThePage)
     }
     for (int i = 0; i < at.size(); ++i) {
         EXPECT_GE(at[i], 0) << "marker " << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(at[i - 1], at[i]) << "marker " << i;
+        }
     }
 
     QProcess bbox;

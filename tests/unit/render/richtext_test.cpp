@@ -77,10 +77,12 @@ TEST(RichTextFont, DescriptionsTakeTheBodyFamilyAndSizeAndKeepTheirStyles)
             if (p.text.startsWith(QStringLiteral("Birinci")))
                 common = p.size;
             // sizes keep their ratio to the commonest size
-            if (p.text.startsWith(QStringLiteral("Büyük")))
+            if (p.text.startsWith(QStringLiteral("Büyük"))) {
                 EXPECT_NEAR(p.size, 10.0 * 18 / typed, 0.01) << c.source;
-            if (p.text.startsWith(QStringLiteral("küçük")))
+            }
+            if (p.text.startsWith(QStringLiteral("küçük"))) {
                 EXPECT_NEAR(p.size, 10.0 * 6 / typed, 0.01) << c.source;
+            }
         }
         EXPECT_NEAR(common, 10.0, 0.01) << c.source;
 
