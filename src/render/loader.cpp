@@ -151,8 +151,8 @@ const char* const kSectionKeys[] = {"kisisel", "profil", "egitim", "deneyim", "y
 void Reader::readPreparation(Template& t, const QJsonObject& o)
 {
     const QString where = QStringLiteral("template.preparation");
-    checkKeys(o, where, {"sideBackground", "topBackground", "sideText", "topText", "personal", "titles", "sections",
-                         "referencesOnRequest", "levels"});
+    checkKeys(o, where, {"sideBackground", "topBackground", "sideText", "topText", "accentLines", "personal", "titles",
+                         "sections", "referencesOnRequest", "levels"});
     TemplatePreparation& p = t.preparation;
     p.present = true;
 
@@ -201,6 +201,7 @@ void Reader::readPreparation(Template& t, const QJsonObject& o)
     };
     p.sideText = names("sideText");
     p.topText = names("topText");
+    p.accentLines = names("accentLines");
 
     if (o.contains(QLatin1String("personal"))) {
         const QString at = where + QStringLiteral(".personal");

@@ -161,6 +161,7 @@ struct TemplatePreparation {
     Background top;             // top colour; first sheet only
     QStringList sideText;       // font and frame in the side-text colour
     QStringList topText;        // font in the top-text colour
+    QStringList accentLines;    // lines in the side colour, dark enough for white paper
 
     QString personalTitle;
     QString personalBlock;

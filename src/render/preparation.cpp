@@ -245,6 +245,8 @@ void prepareTemplate(Template& tmpl, const CvOptions& o, const data::ReportData&
     // 2. text colours
     for (const QString& name : d.topText)
         p.object(name).font.color = o.topTextColor;
+    for (const QString& name : d.accentLines)
+        p.object(name).lineColor = inkOnWhite(o.sideColor);
     for (const QString& name : d.sideText) {
         ReportObject& t = p.object(name);
         t.font.color = o.sideTextColor;
@@ -312,7 +314,9 @@ void prepareTemplate(Template& tmpl, const CvOptions& o, const data::ReportData&
         block.visible = anyPersonal;
         if (Band* band = bandHolding(tmpl, &block)) {
             const bool holdsMore = std::any_of(band->objects.begin(), band->objects.end(), [&](const ReportObject& x) {
-                return x.visible && &x != &block && &x != &personalTitle;
+                const bool decoration = x.kind == ObjectKind::Line
+                || (x.kind == ObjectKind::Memo && x.joinedText().trimmed().isEmpty());
+            return x.visible && !decoration && &x != &block && &x != &personalTitle;
             });
             band->visible = anyPersonal || holdsMore;
         }

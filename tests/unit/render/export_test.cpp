@@ -173,7 +173,7 @@ TEST(Export, FailuresExitOneWithOneLineAndNoFile)
     const Case cases[] = {
         {{QStringLiteral("no/such/folder/cv.pdf")}, "does not exist", "no/such/folder/cv.pdf"},
         {{QStringLiteral("no/such/folder/cv.docx")}, "does not exist", "no/such/folder/cv.docx"},
-        {{QStringLiteral("--template"), QStringLiteral("5"), QStringLiteral("cv.pdf")}, "1 to 4", "cv.pdf"},
+        {{QStringLiteral("--template"), QStringLiteral("9"), QStringLiteral("cv.pdf")}, "1 to 5", "cv.pdf"},
         {{QStringLiteral("--person"), QStringLiteral("99"), QStringLiteral("cv.pdf")}, "SabitID 99", "cv.pdf"},
         {{QStringLiteral("--db"), QStringLiteral("nothere.db"), QStringLiteral("cv.pdf")}, "nothere.db", "cv.pdf"},
         {{QStringLiteral("--side-color"), QStringLiteral("teal"), QStringLiteral("cv.pdf")}, "#RRGGBB", "cv.pdf"},

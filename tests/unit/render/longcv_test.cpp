@@ -149,11 +149,13 @@ TEST_P(LongCv, NoTextInTheColourOfItsBackground)
     o.sideColor = QColor(QStringLiteral("#1F3A5F"));
     o.sideTextColor = Qt::white;
     const DisplayList list = render(GetParam(), longPerson(), o);
+    const bool sideColumn = loadBuiltinTemplate(GetParam())->preparation.side.object == QStringLiteral("M_RenkSol");
     for (int s = 0; s < list.sheets.size(); ++s) {
         const QVector<DisplayItem>& items = list.sheets[s].items;
-        EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const DisplayItem& it) {
-            return it.name == QStringLiteral("M_RenkSol");
-        })) << "sheet " << s + 1;
+        EXPECT_EQ(std::any_of(items.begin(), items.end(),
+                              [](const DisplayItem& it) { return it.name == QStringLiteral("M_RenkSol"); }),
+                  sideColumn)
+            << "sheet " << s + 1;
         for (int i = 0; i < items.size(); ++i) {
             if (!isText(items[i]))
                 continue;
@@ -286,7 +288,7 @@ TEST_P(LongCv, ThePdfReadsLikeThePage)
     EXPECT_GT(words, 1000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, LongCv, testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Templates, LongCv, testing::Values(1, 2, 3, 4, 5));
 
 // A personal title with no field under it is not printed.
 TEST(PersonalTitle, NotPrintedWithoutFields)

@@ -110,6 +110,22 @@ TEST(TemplateLoader, PreparationSettingsNameOnlyWhatIsThere)
     EXPECT_EQ(t->preparation.titles.value(QStringLiteral("ozel")), QStringLiteral("Bg"));
 }
 
+TEST(TemplateLoader, EveryBuiltInTemplateSaysHowToPrepareIt)
+{
+    int count = 0;
+    for (int n = 1; hasBuiltinTemplate(n); ++n) {
+        const auto t = loadBuiltinTemplate(n);
+        EXPECT_TRUE(t->preparation.present) << n;
+        EXPECT_EQ(t->preparation.titles.size(), 13) << n;
+        count = n;
+    }
+    EXPECT_EQ(count, 5);
+    // template 5 is a single column: no coloured column, rules in the accent
+    const auto five = loadBuiltinTemplate(5);
+    EXPECT_TRUE(five->preparation.side.object.isEmpty());
+    EXPECT_FALSE(five->preparation.accentLines.isEmpty());
+}
+
 TEST(TemplateLoader, ATemplateExtendsAnotherWithItsChanges)
 {
     // template 3 is template 2 with the photo and the side column on the right
