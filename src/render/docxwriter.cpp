@@ -651,6 +651,16 @@ QString DocxBuilder::richText(const DisplayItem& it)
     return textBox(it, paragraphs, top);
 }
 
+// A picture as the bytes of a PNG file.
+static QByteArray pngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    image.save(&buf, "PNG");
+    return bytes;
+}
+
 const Media* DocxBuilder::mediaFor(const QString& path, const QSizeF& drawnSize, const QColor& tint)
 {
     const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
@@ -676,9 +686,7 @@ const Media* DocxBuilder::mediaFor(const QString& path, const QSizeF& drawnSize,
         p.setRenderHint(QPainter::Antialiasing);
         renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(px)));
         p.end();
-        QBuffer buf(&bytes);
-        buf.open(QIODevice::WriteOnly);
-        image.save(&buf, "PNG");
+        bytes = pngBytes(image);
         ext = QStringLiteral("png");
     } else {
         QFile f(path);
@@ -690,10 +698,7 @@ const Media* DocxBuilder::mediaFor(const QString& path, const QSizeF& drawnSize,
             QImage image;
             if (!image.loadFromData(bytes))
                 return nullptr;
-            bytes.clear();
-            QBuffer buf(&bytes);
-            buf.open(QIODevice::WriteOnly);
-            tintedImage(image, tint).save(&buf, "PNG");
+            bytes = pngBytes(tintedImage(image, tint));
             ext = QStringLiteral("png");
         } else if (head.startsWith("\x89PNG")) {
             ext = QStringLiteral("png");
@@ -704,10 +709,7 @@ const Media* DocxBuilder::mediaFor(const QString& path, const QSizeF& drawnSize,
             QImage image;
             if (!image.loadFromData(bytes))
                 return nullptr;
-            bytes.clear();
-            QBuffer buf(&bytes);
-            buf.open(QIODevice::WriteOnly);
-            image.save(&buf, "PNG");
+            bytes = pngBytes(image);
             ext = QStringLiteral("png");
         }
     }

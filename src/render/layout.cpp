@@ -339,6 +339,7 @@ Pos Engine::printSection(const Band& band, double x, Pos at)
     if (rows == 0)
         return at;
     Pos pos = at;
+    std::optional<Measured> firstRow; // measured for its title, printed as it is
     if (band.header && band.header->visible) {
         Measured header = measure(*band.header);
         // a title never stays alone at the foot of a sheet: it goes to the
@@ -346,9 +347,9 @@ Pos Engine::printSection(const Band& band, double x, Pos at)
         double need = header.height;
         if (band.visible) {
             m_rows.append({band.dataset, 0});
-            const double first = measure(band).height;
+            firstRow = measure(band);
             m_rows.removeLast();
-            need += first <= kKeepTogether ? first : kLeastPiece;
+            need += firstRow->height <= kKeepTogether ? firstRow->height : kLeastPiece;
         }
         if (pos.y > kEpsilon && pos.y + need > m_content.height() + kEpsilon && need <= m_content.height())
             pos = Pos{pos.sheet + 1, 0.0};
@@ -365,7 +366,8 @@ Pos Engine::printSection(const Band& band, double x, Pos at)
             if (col == 0 && r > 0)
                 lineTop = lineEnd;
             m_rows.append({band.dataset, r});
-            const Placed placed = printBand(band, x + col * step, lineTop);
+            const Placed placed = r == 0 && firstRow ? place(band, *firstRow, x + col * step, lineTop)
+                                                     : printBand(band, x + col * step, lineTop);
             m_rows.removeLast();
             if (col == 0)
                 lineTop = placed.top; // the row moved to a new sheet: its line goes with it
@@ -580,6 +582,15 @@ double Engine::cutFor(const Filled& f, double limit) const
     return limit;
 }
 
+// The first of `lines` that does not end above `cut`.
+std::size_t firstLineBelow(const std::vector<BoxLine>& lines, double cut)
+{
+    std::size_t first = 0;
+    while (first < lines.size() && lines[first].bottom <= cut + kEpsilon)
+        ++first;
+    return first;
+}
+
 // A box cut in two at `cut` (band coordinates): the lines that end above it,
 // and the rest, which starts at its first line.
 std::pair<std::optional<Filled>, std::optional<Filled>> Engine::split(const Filled& f, double cut) const
@@ -597,9 +608,7 @@ std::pair<std::optional<Filled>, std::optional<Filled>> Engine::split(const Fill
             return {above, below};
         }
         const std::vector<BoxLine> lines = boxLines(f);
-        std::size_t first = 0;
-        while (first < lines.size() && lines[first].bottom <= cut + kEpsilon)
-            ++first;
+        const std::size_t first = firstLineBelow(lines, cut);
         if (first == 0)
             return {std::nullopt, f};
         if (first == lines.size())
@@ -615,9 +624,7 @@ std::pair<std::optional<Filled>, std::optional<Filled>> Engine::split(const Fill
     }
     case ObjectKind::RichText: {
         const std::vector<BoxLine> lines = boxLines(f);
-        std::size_t first = 0;
-        while (first < lines.size() && lines[first].bottom <= cut + kEpsilon)
-            ++first;
+        const std::size_t first = firstLineBelow(lines, cut);
         if (first == 0)
             return {std::nullopt, f};
         if (first == lines.size())
