@@ -1,4 +1,5 @@
-// The update check's request against a server that never stops sending.
+// The update check's request against servers on 127.0.0.1: one that never
+// stops sending, and scripted replies that test the HTTP framing.
 #include "app/updatecheck.h"
 
 #include <arpa/inet.h>
@@ -8,7 +9,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace sorelta::app;
@@ -40,6 +43,7 @@ public:
         m_thread.join();
     }
     QString host() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    qint64 sent() const { return m_sent; }
 
 private:
     void serve()
@@ -70,6 +74,62 @@ private:
     std::atomic<qint64> m_sent{0};
 };
 
+// Answers connection i with replies[i], sent in pieces of `piece` bytes,
+// then closes it; records each request's first line in `requests`.
+class ScriptedServer {
+public:
+    ScriptedServer(std::vector<std::string> replies, std::vector<std::string>& requests, std::size_t piece = 7)
+        : m_replies(std::move(replies)), m_requests(requests), m_piece(piece)
+    {
+        m_listen = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(m_listen, 4);
+        socklen_t len = sizeof addr;
+        getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
+        m_port = ntohs(addr.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~ScriptedServer()
+    {
+        shutdown(m_listen, SHUT_RDWR);
+        close(m_listen);
+        m_thread.join();
+    }
+    QString host() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+private:
+    void serve()
+    {
+        for (const std::string& reply : m_replies) {
+            const int s = accept(m_listen, nullptr, nullptr);
+            if (s < 0)
+                return;
+            std::string request;
+            char buf[4096];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t n = recv(s, buf, sizeof buf, 0);
+                if (n <= 0)
+                    break;
+                request.append(buf, std::size_t(n));
+            }
+            m_requests.push_back(request.substr(0, request.find("\r\n")));
+            for (std::size_t at = 0; at < reply.size(); at += m_piece)
+                send(s, reply.data() + at, std::min(m_piece, reply.size() - at), MSG_NOSIGNAL);
+            close(s);
+        }
+    }
+
+    std::vector<std::string> m_replies;
+    std::vector<std::string>& m_requests; // written by the server's thread; read once it has ended
+    std::size_t m_piece;
+    int m_listen = -1;
+    quint16 m_port = 0;
+    std::thread m_thread;
+};
+
 } // namespace
 
 // The first kMaxBody bytes of a reply that never ends are kept and the
@@ -85,4 +145,65 @@ TEST(UpdateFetch, AnEndlessReplyIsCutAndDropped)
     EXPECT_TRUE(v->truncated);
     EXPECT_EQ(v->body.size(), kMaxBody);
     EXPECT_TRUE(v->body.startsWith("1.1x"));
+    // nothing is read ahead of what is taken: the sender is held back by
+    // the socket buffers once the reply has been cut (it was hundreds of
+    // megabytes when a network thread read on its own)
+    EXPECT_LT(server.sent(), qint64(32) << 20);
+}
+
+// How replies are framed and what counts as an answer. Every reply is sent
+// in small pieces so that each boundary falls inside a read.
+TEST(UpdateFetch, RepliesAreReadByTheirFraming)
+{
+    const std::string ok = "HTTP/1.1 200 OK\r\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> replies;
+        std::optional<QByteArray> body; // nullopt: no answer
+        std::vector<std::string> paths; // the requests' first lines
+    };
+    const std::string redirect = "HTTP/1.1 302 Found\r\nLocation: /elsewhere/v.txt\r\nContent-Length: 3\r\n\r\nabc";
+    const Case cases[] = {
+        {"content length", {ok + "Content-Length: 3\r\n\r\n1.1"}, QByteArray("1.1"), {}},
+        {"content length, more sent than said", {ok + "Content-Length: 3\r\n\r\n1.1junk"}, QByteArray("1.1"), {}},
+        {"cut before its length", {ok + "Content-Length: 10\r\n\r\n1.1"}, std::nullopt, {}},
+        {"to the close", {ok + "Connection: close\r\n\r\n2.0 beta"}, QByteArray("2.0 beta"), {}},
+        {"chunks with an extension and a trailer",
+         {ok + "Transfer-Encoding: chunked\r\n\r\n2;x=y\r\n1.\r\n1\r\n1\r\n0\r\nX-T: 1\r\n\r\n"},
+         QByteArray("1.1"), {}},
+        {"chunks cut short", {ok + "Transfer-Encoding: chunked\r\n\r\n5\r\n1."}, std::nullopt, {}},
+        {"a bad chunk size", {ok + "Transfer-Encoding: chunked\r\n\r\nzz\r\n1.1\r\n0\r\n\r\n"}, std::nullopt, {}},
+        {"an error page is an answer", {"HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\nnope"}, QByteArray("nope"),
+         {}},
+        {"an interim answer first", {"HTTP/1.1 100 Continue\r\n\r\n" + ok + "Content-Length: 3\r\n\r\n1.2"},
+         QByteArray("1.2"), {}},
+        {"empty", {ok + "Content-Length: 0\r\n\r\n"}, QByteArray(), {}},
+        {"not HTTP", {"SSH-2.0-OpenSSH\r\n\r\n"}, std::nullopt, {}},
+        {"nothing", {""}, std::nullopt, {}},
+        {"a redirect is followed",
+         {redirect, ok + "Content-Length: 3\r\n\r\n1.3"},
+         QByteArray("1.3"),
+         {"GET /program/ver_cv.txt HTTP/1.1", "GET /elsewhere/v.txt HTTP/1.1"}},
+        {"redirects that never end", std::vector<std::string>(7, redirect), std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<PublishedVersion> v;
+        std::vector<std::string> requests;
+        {
+            ScriptedServer server(c.replies, requests);
+            UpdateCheckOptions options;
+            options.host = server.host();
+            options.connectionTest = [] { return Reachability::Online; };
+            v = fetchPublishedVersion(options);
+        } // the server's thread has ended here: its record can be read
+        ASSERT_EQ(v.has_value(), c.body.has_value());
+        if (v) {
+            EXPECT_EQ(v->body, *c.body);
+            EXPECT_FALSE(v->truncated);
+        }
+        if (!c.paths.empty()) {
+            EXPECT_EQ(requests, c.paths);
+        }
+    }
 }
