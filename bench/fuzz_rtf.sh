@@ -17,9 +17,12 @@ set -euo pipefail
 target=${1:-reader}
 seconds=${2:-600}
 shift $(( $# < 2 ? $# : 2 ))
+# The lexer's work is linear in the input and its tokens are local, so
+# inputs beyond 1 KB only slow it down (from ~20,000 runs a second to ~4,000)
+# without reaching new states; a later -max_len on the command line wins.
 case "$target" in
-    reader) main=fuzz_rtf.cpp ;;
-    lexer) main=fuzz_rtf_lexer.cpp ;;
+    reader) main=fuzz_rtf.cpp; lenlimit=() ;;
+    lexer) main=fuzz_rtf_lexer.cpp; lenlimit=(-max_len=1024) ;;
     *) echo "unknown target $target (reader or lexer)" >&2; exit 2 ;;
 esac
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,4 +44,4 @@ echo "fuzzing for $seconds s; corpus $work/corpus_$target, crashes in $work/arti
 QT_QPA_PLATFORM=offscreen "$exe" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -dict="$root/bench/rtf/rtf.dict" -artifact_prefix="$work/artifacts/" \
-    "$@" "$work/corpus_$target"
+    "${lenlimit[@]}" "$@" "$work/corpus_$target"
