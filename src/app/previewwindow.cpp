@@ -208,6 +208,7 @@ void PreviewWindow::setSheetCount(int count)
         v->setObjectName(QStringLiteral("Sayfa%1").arg(m_views.size() + 1));
         v->setFixedSize(sheet);
         m_sheetLayout->addWidget(v);
+        v->show(); // now, not when the event loop comes round: the layout places only shown widgets
         m_views << v;
     }
     while (m_views.size() > count)
@@ -218,6 +219,9 @@ void PreviewWindow::setSheetCount(int count)
         else
             ++it;
     }
+    // place the new sheets now: until the layout has run they all sit at
+    // the top, "in sight", and would be drawn for nothing
+    m_sheetLayout->activate();
     m_sheets->adjustSize();
 }
 

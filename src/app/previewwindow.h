@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/previewrender.h"
+#include "render/length.h"
 
 #include <QHash>
 #include <QImage>
@@ -88,7 +89,9 @@ private:
     QLabel* m_notes = nullptr;
     QLabel* m_zoomLabel = nullptr;
     QToolButton* m_fitButton = nullptr;
-    QSizeF m_paper{793.7, 1122.5};
+    // A4 until the first render tells the template's paper; exact, so that
+    // the first picture fits the place waiting for it and is not drawn twice
+    QSizeF m_paper{render::Length::mm(210).toPx(), render::Length::mm(297).toPx()};
     int m_sheetCount = 1;
     double m_zoom = 1.0;
     bool m_fit = true;

@@ -298,8 +298,11 @@ TEST(PreviewWindow, ShowsEverySheetFitToWidthAndDrawsWhatIsInSight)
     EXPECT_NEAR(first->width(), viewWidth - 24, 2);
     const QImage expected = render::renderSheetImage(list, 0, 96.0 * f.win->zoom());
     EXPECT_LT(differingShare(first->picture(), expected), 0.002);
-    // the last sheet is out of sight and not drawn
+    // the last sheet is out of sight and not drawn, and sheets that came
+    // with the first picture are not drawn again for being "in sight"
+    // before they had their places
     EXPECT_TRUE(f.win->sheetView(f.win->sheetCount() - 1)->picture().isNull());
+    EXPECT_EQ(f.win->renderer()->renderCount(), 1);
 
     // Page Down goes to the next sheet and draws it
     QTest::keyClick(f.scrollArea(), Qt::Key_PageDown);
