@@ -2,8 +2,8 @@
 // checking it and decoding it at the photo box's size, and showing it again
 // when the person becomes current.
 #include "data/datamodule.h"
+#include "data/persons.h"
 #include "data/schema.h"
-#include "editors/persons.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -65,7 +65,7 @@ void BM_AddPhoto40MP(benchmark::State& state)
 {
     Fixture& f = fixture();
     for (auto _ : state) {
-        const editors::AddedPhoto added = editors::addPhoto(*f.dm, f.jpeg, {160, 160});
+        const data::AddedPhoto added = data::addPhoto(*f.dm, f.jpeg, {160, 160});
         benchmark::DoNotOptimize(added.image.width());
     }
     state.counters["file_MiB"] = double(QFileInfo(f.jpeg).size()) / (1024.0 * 1024.0);
@@ -75,9 +75,9 @@ BENCHMARK(BM_AddPhoto40MP)->Unit(benchmark::kMillisecond)->Iterations(3)->Repeti
 void BM_ShowPhoto40MP(benchmark::State& state)
 {
     Fixture& f = fixture();
-    const QString stored = editors::addPhoto(*f.dm, f.jpeg, {160, 160}).storedPath;
+    const QString stored = data::addPhoto(*f.dm, f.jpeg, {160, 160}).storedPath;
     for (auto _ : state) {
-        const QImage image = editors::loadPhoto(stored, {160, 160});
+        const QImage image = data::loadPhoto(stored, {160, 160});
         benchmark::DoNotOptimize(image.width());
     }
 }

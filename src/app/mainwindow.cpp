@@ -8,15 +8,15 @@
 #include "app/helpdialog.h"
 #include "app/idletargets.h"
 #include "app/imagelist.h"
-#include "app/maintenance.h"
 #include "app/personlist.h"
 #include "app/settingsfile.h"
 #include "app/titlesdialog.h"
 #include "app/uihelpers.h"
 #include "data/datamodule.h"
+#include "data/maintenance.h"
+#include "data/persons.h"
 #include "editors/dates.h"
 #include "editors/messages.h"
-#include "editors/persons.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCheckBox>
@@ -249,7 +249,7 @@ void MainWindow::buildMenus()
 void MainWindow::attachDataModule(data::DataModule* dataM)
 {
     m_dataM = dataM;
-    editors::installPersonDeleteHook(*dataM);
+    data::installPersonDeleteHook(*dataM);
     m_personList = new PersonList(m_grid, dataM->xPersonel());
     for (DataSetAction* a : std::as_const(m_actions))
         a->setDataSource(dataM->source(a->info().section));
@@ -578,7 +578,7 @@ data::Database& liveDatabase(data::DataModule* dm)
 
 void MainWindow::Dosya2Click()
 {
-    backupDatabase(liveDatabase(m_dataM));
+    data::backupDatabase(liveDatabase(m_dataM));
     QThread::msleep(ulong(m_options.maintenancePauseMs));
     Messages::inform(this, QStringLiteral("Sorelta"), QStringLiteral("Veriler başarıyla yedeklendi.       "),
                      QMessageBox::NoIcon);
@@ -586,7 +586,7 @@ void MainWindow::Dosya2Click()
 
 void MainWindow::VerileriOnar1Click()
 {
-    repairDatabase(liveDatabase(m_dataM));
+    data::repairDatabase(liveDatabase(m_dataM));
     QThread::msleep(ulong(m_options.maintenancePauseMs));
     Messages::inform(this, QStringLiteral("Sorelta"), QStringLiteral("Veritabanı onarıldı...          "),
                      QMessageBox::NoIcon);
@@ -594,7 +594,7 @@ void MainWindow::VerileriOnar1Click()
 
 void MainWindow::YedekYkle1Click()
 {
-    if (!QDir(QLatin1String(kBackupFolder)).exists()) {
+    if (!QDir(QLatin1String(data::kBackupFolder)).exists()) {
         Messages::inform(this, QStringLiteral("Sorelta"),
                          QStringLiteral("Yedek bulunamadı! Yedek oluşturmadıysanız önce yedek dosya "
                                         "oluşturmalısınız."),
@@ -605,7 +605,7 @@ void MainWindow::YedekYkle1Click()
         throw data::DatabaseError(QStringLiteral("Veritabanına bağlanılamadı."));
     // a refused or failed restore is reported, never as a success
     try {
-        restoreDatabase(*m_dataM);
+        data::restoreDatabase(*m_dataM);
     } catch (const std::exception& e) {
         Messages::error(this, e);
         return;
@@ -628,7 +628,7 @@ void MainWindow::Personel_YeniExecute()
     showPage(0);
     data::Dataset* persons = m_dataM->xPersonel();
     persons->insert();
-    persons->setValue(QStringLiteral("SIRA"), editors::newPersonName(persons->recordCount()));
+    persons->setValue(QStringLiteral("SIRA"), data::newPersonName(persons->recordCount()));
     if (auto* sira = findChild<QWidget*>(QStringLiteral("E_Sira")))
         sira->setFocus();
 }
@@ -638,7 +638,7 @@ void MainWindow::SpeedButton5Click()
     if (!Messages::confirm(this, QStringLiteral("Seçili kişiye ait tüm kayıtlar (ailt bilgiler dahil) silinecek!\r\n"
                                                 "Onaylıyor musun?")))
         return;
-    editors::deletePerson(*m_dataM);
+    data::deletePerson(*m_dataM);
     Messages::inform(this, Messages::applicationTitle(), QStringLiteral("Seçili isme ait tüm kayıtlar silindi"),
                      QMessageBox::NoIcon);
 }

@@ -242,11 +242,4 @@ void DataModule::personDataChanged()
     emit photoChanged(xPersonel()->asString(QStringLiteral("resim")));
 }
 
-QString localPath(const QString& storedPath)
-{
-    QString p = storedPath;
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return p;
-}
-
 } // namespace sorelta::data

@@ -97,8 +97,4 @@ private:
     QVector<int> m_pageToOpening;     // Section -> index into m_datasets
 };
 
-// Turns a stored relative path (img\12-AYŞE.JPG) into one the file system
-// opens here (img/12-AYŞE.JPG).
-QString localPath(const QString& storedPath);
-
 } // namespace sorelta::data

@@ -1,9 +1,10 @@
 #include "editors/personalpage.h"
 
+#include "data/paths.h"
+#include "data/persons.h"
 #include "editors/capitalize.h"
 #include "editors/databinding.h"
 #include "editors/messages.h"
-#include "editors/persons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -233,7 +234,7 @@ void PersonalPage::showPhoto(const QString& storedPath)
     if (storedPath == m_shownPath && !storedPath.isEmpty() && m_image->hasPicture())
         return;
     m_shownPath = storedPath;
-    const QImage image = loadPhoto(storedPath, photoSize());
+    const QImage image = data::loadPhoto(storedPath, photoSize());
     if (image.isNull())
         m_image->clear();
     else
@@ -270,7 +271,7 @@ void PersonalPage::Button_R_EkleClick()
     if (file.isEmpty())
         return;
     try {
-        const AddedPhoto added = addPhoto(*m_dm, file, photoSize());
+        const data::AddedPhoto added = data::addPhoto(*m_dm, file, photoSize());
         m_shownPath = added.storedPath;
         m_image->setImage(added.image);
         watch(added.storedPath);
@@ -282,7 +283,7 @@ void PersonalPage::Button_R_EkleClick()
 void PersonalPage::Button_R_SilClick()
 {
     try {
-        removePhoto(*m_dm);
+        data::removePhoto(*m_dm);
     } catch (const std::exception& e) {
         Messages::error(m_page->window(), e);
     }

@@ -1,5 +1,6 @@
 #include "render/layout.h"
 
+#include "data/paths.h"
 #include "render/expression.h"
 #include "render/links.h"
 #include "render/richtext.h"
@@ -15,8 +16,6 @@
 #include <QTextList>
 #include <algorithm>
 #include <optional>
-
-#include "data/datamodule.h"
 
 namespace sorelta::render {
 

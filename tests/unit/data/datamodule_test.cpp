@@ -1,4 +1,5 @@
 #include "data/datamodule.h"
+#include "data/paths.h"
 #include "data/schema.h"
 #include "testdir.h"
 

@@ -2,7 +2,7 @@
 #include "data/schema.h"
 #include "editors/messages.h"
 #include "editors/personalpage.h"
-#include "editors/persons.h"
+#include "data/persons.h"
 #include "testdir.h"
 
 #include <QComboBox>

@@ -1,15 +1,13 @@
-#include "editors/persons.h"
+#include "data/persons.h"
+
+#include "data/paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
-namespace sorelta::editors {
-
-using data::Dataset;
-using data::DatabaseError;
-using data::DataModule;
+namespace sorelta::data {
 
 namespace {
 
@@ -40,7 +38,7 @@ void removeTrailing(QString& s)
 // systems the two names are one file.
 bool referencedByOthers(DataModule& dm, const QString& storedPath, const QVariant& exceptKey)
 {
-    data::Statement st = dm.database()->prepare(
+    Statement st = dm.database()->prepare(
         QStringLiteral("SELECT count(*) FROM PERSONEL WHERE lower(resim) = lower(?1) AND (?2 IS NULL OR SabitID <> ?2)"));
     st.bind(1, storedPath);
     st.bind(2, exceptKey);
@@ -55,7 +53,7 @@ void deletePhotoFile(DataModule& dm, const QString& storedPath)
         return;
     if (referencedByOthers(dm, storedPath, QVariant()))
         return;
-    QFile::remove(data::localPath(storedPath)); // a missing file is fine
+    QFile::remove(localPath(storedPath)); // a missing file is fine
 }
 
 } // namespace
@@ -68,13 +66,13 @@ QString newPersonName(int storedPeople)
 void installPersonDeleteHook(DataModule& dm)
 {
     // the sections in the order their rows are deleted
-    const data::Section order[] = {
-        data::Section::Profil, data::Section::Egitim, data::Section::Deneyim, data::Section::Yetenek,
-        data::Section::Dil,    data::Section::Ref,    data::Section::Kurs,    data::Section::Yayin,
-        data::Section::Ilgi,   data::Section::Sertifika, data::Section::Sosyal, data::Section::Ozel,
+    const Section order[] = {
+        Section::Profil, Section::Egitim, Section::Deneyim, Section::Yetenek,
+        Section::Dil,    Section::Ref,    Section::Kurs,    Section::Yayin,
+        Section::Ilgi,   Section::Sertifika, Section::Sosyal, Section::Ozel,
     };
     QVector<Dataset*> sections;
-    for (data::Section s : order)
+    for (Section s : order)
         sections << dm.dataset(s);
     dm.xPersonel()->setBeforeDelete([sections](Dataset&) {
         for (Dataset* ds : sections) {
@@ -88,7 +86,7 @@ void installPersonDeleteHook(DataModule& dm)
 void deletePerson(DataModule& dm)
 {
     Dataset* person = dm.xPersonel();
-    if (person->state() == data::DatasetState::Insert) {
+    if (person->state() == DatasetState::Insert) {
         person->cancel();
         return;
     }
@@ -130,7 +128,7 @@ QString photoStoredPath(const QString& keyText, const QString& name, const QStri
 bool isInsidePhotoFolder(const QString& storedPath)
 {
     const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(kPhotoFolder));
-    const QString file = QDir::cleanPath(QDir::current().absoluteFilePath(data::localPath(storedPath)));
+    const QString file = QDir::cleanPath(QDir::current().absoluteFilePath(localPath(storedPath)));
     return file.startsWith(folder + QLatin1Char('/')) && !file.contains(QLatin1String("/../"));
 }
 
@@ -138,7 +136,7 @@ QImage loadPhoto(const QString& storedPath, const QSize& box)
 {
     if (storedPath.isEmpty())
         return {};
-    QImageReader reader(data::localPath(storedPath));
+    QImageReader reader(localPath(storedPath));
     reader.setAutoTransform(true);
     const QSize full = reader.size();
     // a picture beyond any camera's size would hold the window for seconds
@@ -180,7 +178,7 @@ AddedPhoto addPhoto(DataModule& dm, const QString& sourceFile, const QSize& box)
         if (number >= 1000)
             throw DatabaseError(QStringLiteral("%1: bu adla kaydedilmiş çok fazla resim var").arg(stored));
     }
-    const QString target = data::localPath(stored);
+    const QString target = localPath(stored);
 
     // copy into a temporary file beside the target first, so a failed copy
     // or a file that is not a picture leaves nothing behind
@@ -252,4 +250,4 @@ void removePhoto(DataModule& dm)
     deletePhotoFile(dm, photo);
 }
 
-} // namespace sorelta::editors
+} // namespace sorelta::data

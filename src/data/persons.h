@@ -6,21 +6,21 @@
 #include <QSize>
 #include <QString>
 
-namespace sorelta::editors {
+namespace sorelta::data {
 
 // "Cv " + (stored people + 1): the short name of a new person.
 QString newPersonName(int storedPeople);
 
 // Makes xPersonel delete every row of the twelve sections of the person it
 // is about to delete, inside the same transaction as the person's row.
-void installPersonDeleteHook(data::DataModule& dm);
+void installPersonDeleteHook(DataModule& dm);
 
 // Deletes the current person with all of its section rows, then its photo
 // file (only once the database has committed, only a file inside img/, and
 // only when no other person refers to it).
 // An unsaved new person is simply dropped. On a database error nothing is
 // deleted and the error is thrown.
-void deletePerson(data::DataModule& dm);
+void deletePerson(DataModule& dm);
 
 // The stored photo path for a person: img\ + key + "-" + name + extension;
 // a `number` above 1 goes after the name as " (2)". Characters that no
@@ -53,10 +53,10 @@ struct AddedPhoto {
 // a number.
 // Throws with the reason when the copy fails or the file is not a picture;
 // then resim is unchanged and no copy is left behind.
-AddedPhoto addPhoto(data::DataModule& dm, const QString& sourceFile, const QSize& box);
+AddedPhoto addPhoto(DataModule& dm, const QString& sourceFile, const QSize& box);
 
 // Empties resim, stores the row, then deletes the photo file unless
 // another person refers to it (a missing file is fine).
-void removePhoto(data::DataModule& dm);
+void removePhoto(DataModule& dm);
 
-} // namespace sorelta::editors
+} // namespace sorelta::data

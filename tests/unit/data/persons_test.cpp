@@ -1,6 +1,7 @@
 #include "data/datamodule.h"
+#include "data/paths.h"
+#include "data/persons.h"
 #include "data/schema.h"
-#include "editors/persons.h"
 #include "testdir.h"
 
 #include <QDir>
@@ -60,7 +61,7 @@ struct Fixture {
         }
         dm = std::make_unique<data::DataModule>();
         dm->open();
-        editors::installPersonDeleteHook(*dm);
+        data::installPersonDeleteHook(*dm);
     }
 };
 
@@ -69,16 +70,16 @@ struct Fixture {
 TEST(Persons, NewPersonIsNamedAfterTheStoredCount)
 {
     Fixture f(2);
-    EXPECT_EQ(editors::newPersonName(f.dm->xPersonel()->recordCount()), QStringLiteral("Cv 3"));
+    EXPECT_EQ(data::newPersonName(f.dm->xPersonel()->recordCount()), QStringLiteral("Cv 3"));
     f.dm->xPersonel()->insert(); // the new row itself is not counted
-    EXPECT_EQ(editors::newPersonName(f.dm->xPersonel()->recordCount()), QStringLiteral("Cv 3"));
+    EXPECT_EQ(data::newPersonName(f.dm->xPersonel()->recordCount()), QStringLiteral("Cv 3"));
     f.dm->xPersonel()->setValue(QStringLiteral("SIRA"), QStringLiteral("Cv 3"));
     f.dm->xPersonel()->post();
     f.dm->xPersonel()->first();
-    editors::deletePerson(*f.dm);
+    data::deletePerson(*f.dm);
     // two stored again: the next one is Cv 3 once more, a name in use
-    EXPECT_EQ(editors::newPersonName(f.dm->xPersonel()->recordCount()), QStringLiteral("Cv 3"));
-    EXPECT_EQ(editors::newPersonName(0), QStringLiteral("Cv 1"));
+    EXPECT_EQ(data::newPersonName(f.dm->xPersonel()->recordCount()), QStringLiteral("Cv 3"));
+    EXPECT_EQ(data::newPersonName(0), QStringLiteral("Cv 1"));
 }
 
 TEST(Persons, DeletingOnePersonRemovesExactlyItsRowsAndPhoto)
@@ -86,7 +87,7 @@ TEST(Persons, DeletingOnePersonRemovesExactlyItsRowsAndPhoto)
     Fixture f(3, true);
     data::Database& db = *f.dm->database();
     f.dm->xPersonel()->next(); // person 2
-    editors::deletePerson(*f.dm);
+    data::deletePerson(*f.dm);
 
     for (const data::TableDef& t : data::tables()) {
         if (!t.isSection)
@@ -111,7 +112,7 @@ TEST(Persons, AFailedDeleteKeepsThePersonItsRowsAndItsPhoto)
     Fixture f(2, true);
     data::Database& db = *f.dm->database();
     db.exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON PERSONEL BEGIN SELECT RAISE(ABORT, 'disk I/O'); END"));
-    EXPECT_THROW(editors::deletePerson(*f.dm), data::DatabaseError);
+    EXPECT_THROW(data::deletePerson(*f.dm), data::DatabaseError);
     EXPECT_EQ(count(db, QStringLiteral("SELECT count(*) FROM egitim WHERE ID = 1")), 2);
     EXPECT_EQ(count(db, QStringLiteral("SELECT count(*) FROM t_ozel WHERE ID = 1")), 2);
     EXPECT_EQ(count(db, QStringLiteral("SELECT count(*) FROM PERSONEL")), 2);
@@ -125,7 +126,7 @@ TEST(Persons, DeletingAnUnsavedPersonOnlyDropsIt)
 {
     Fixture f(1);
     f.dm->xPersonel()->insert();
-    editors::deletePerson(*f.dm);
+    data::deletePerson(*f.dm);
     EXPECT_EQ(f.dm->xPersonel()->recordCount(), 1);
     EXPECT_TRUE(QFile::exists(QStringLiteral("img/1-KİŞİ 1.png")));
 }
@@ -147,9 +148,9 @@ TEST(Persons, PhotoPathIsAFileNameInsideImg)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        EXPECT_EQ(editors::photoStoredPath(c.key, c.name, c.ext), c.expected);
+        EXPECT_EQ(data::photoStoredPath(c.key, c.name, c.ext), c.expected);
     }
-    const QString fitted = editors::photoStoredPath(QStringLiteral("123"), longName, QStringLiteral(".jpeg"));
+    const QString fitted = data::photoStoredPath(QStringLiteral("123"), longName, QStringLiteral(".jpeg"));
     EXPECT_EQ(fitted.size(), 100);
     EXPECT_TRUE(fitted.endsWith(QString::fromUtf8("ŞŞ.jpeg")));
     EXPECT_TRUE(fitted.startsWith(QString::fromUtf8("img\\123-Ş")));
@@ -164,7 +165,7 @@ TEST(Persons, OnlyFilesInsideImgAreEverDeleted)
         {"img", false},             {"img\\sub\\x.png", true},
     };
     for (const auto& [path, inside] : cases)
-        EXPECT_EQ(editors::isInsidePhotoFolder(QString::fromUtf8(path)), inside) << path;
+        EXPECT_EQ(data::isInsidePhotoFolder(QString::fromUtf8(path)), inside) << path;
 
     // a stored path pointing outside img is not deleted with the person
     writeFile(QStringLiteral("keep.txt"), "data");
@@ -175,8 +176,8 @@ TEST(Persons, OnlyFilesInsideImgAreEverDeleted)
     }
     data::DataModule dm;
     dm.open();
-    editors::installPersonDeleteHook(dm);
-    editors::deletePerson(dm);
+    data::installPersonDeleteHook(dm);
+    data::deletePerson(dm);
     EXPECT_EQ(dm.xPersonel()->recordCount(), 0);
     EXPECT_TRUE(QFile::exists(QStringLiteral("keep.txt")));
 }
@@ -190,7 +191,7 @@ TEST(Persons, AddPhotoCopiesTheFileUnchangedAndStoresThePath)
     QImage(300, 200, QImage::Format_RGB32).save(QStringLiteral("secilen.JPG"), "JPG");
     const QByteArray original = readFile(QStringLiteral("secilen.JPG"));
 
-    const editors::AddedPhoto added = editors::addPhoto(*f.dm, QStringLiteral("secilen.JPG"), {160, 160});
+    const data::AddedPhoto added = data::addPhoto(*f.dm, QStringLiteral("secilen.JPG"), {160, 160});
     EXPECT_EQ(added.storedPath, QStringLiteral("img\\1-AYŞE KAYA.JPG"));
     EXPECT_FALSE(added.image.isNull());
     EXPECT_EQ(readFile(QStringLiteral("img/1-AYŞE KAYA.JPG")), original);
@@ -201,10 +202,10 @@ TEST(Persons, AddPhotoCopiesTheFileUnchangedAndStoresThePath)
 
     // the same target again replaces the file
     QImage(50, 50, QImage::Format_RGB32).save(QStringLiteral("ikinci.JPG"), "JPG");
-    editors::addPhoto(*f.dm, QStringLiteral("ikinci.JPG"), {160, 160});
+    data::addPhoto(*f.dm, QStringLiteral("ikinci.JPG"), {160, 160});
     EXPECT_EQ(readFile(QStringLiteral("img/1-AYŞE KAYA.JPG")), readFile(QStringLiteral("ikinci.JPG")));
 
-    editors::removePhoto(*f.dm);
+    data::removePhoto(*f.dm);
     EXPECT_FALSE(QFile::exists(QStringLiteral("img/1-AYŞE KAYA.JPG")));
     EXPECT_EQ(f.dm->xPersonel()->asString(QStringLiteral("resim")), QString());
     EXPECT_EQ(f.dm->xPersonel()->state(), data::DatasetState::Browse);
@@ -219,7 +220,7 @@ TEST(Persons, AFileThatIsNotAPictureChangesNothing)
     writeFile(QStringLiteral("bos.jpg"), QByteArray());
     for (const char* file : {"bozuk.png", "bos.jpg", "yok.png"}) {
         SCOPED_TRACE(file);
-        EXPECT_THROW(editors::addPhoto(*f.dm, QString::fromLatin1(file), {160, 160}), data::DatabaseError);
+        EXPECT_THROW(data::addPhoto(*f.dm, QString::fromLatin1(file), {160, 160}), data::DatabaseError);
         EXPECT_EQ(f.dm->xPersonel()->asString(QStringLiteral("resim")), before);
         EXPECT_EQ(QDir(QStringLiteral("img")).entryList(QDir::Files), imgBefore);
     }
@@ -229,7 +230,7 @@ TEST(Persons, RemovePhotoWhoseFileIsAlreadyGoneStillClearsTheColumn)
 {
     Fixture f(1);
     QFile::remove(QStringLiteral("img/1-KİŞİ 1.png"));
-    editors::removePhoto(*f.dm);
+    data::removePhoto(*f.dm);
     f.dm->xPersonel()->refresh();
     EXPECT_EQ(f.dm->xPersonel()->asString(QStringLiteral("resim")), QString());
 }
@@ -270,10 +271,10 @@ TEST(Persons, SameNamedNewPeopleKeepTheirOwnPhotoFiles)
 
         p->insert();
         p->setValue(QStringLiteral("ad"), QString::fromUtf8(c.first));
-        const auto first = editors::addPhoto(*f.dm, one, {160, 160});
+        const auto first = data::addPhoto(*f.dm, one, {160, 160});
         p->insert();
         p->setValue(QStringLiteral("ad"), QString::fromUtf8(c.second));
-        const auto second = editors::addPhoto(*f.dm, two, {160, 160});
+        const auto second = data::addPhoto(*f.dm, two, {160, 160});
 
         EXPECT_EQ(first.storedPath, QStringLiteral("img\\-Deniz Ak.jpg"));
         EXPECT_EQ(second.storedPath, QString::fromUtf8(c.secondPath));
@@ -282,7 +283,7 @@ TEST(Persons, SameNamedNewPeopleKeepTheirOwnPhotoFiles)
 
         p->moveTo(0);
         ASSERT_EQ(p->asString(QStringLiteral("resim")), first.storedPath);
-        editors::deletePerson(*f.dm);
+        data::deletePerson(*f.dm);
         EXPECT_FALSE(QFile::exists(data::localPath(first.storedPath)));
         EXPECT_EQ(readFile(data::localPath(second.storedPath)), readFile(two));
         EXPECT_EQ(p->asString(QStringLiteral("resim")), second.storedPath);
@@ -303,15 +304,15 @@ TEST(Persons, APhotoFileIsDeletedOnlyWithItsLastReference)
         p->post();
     }
     p->moveTo(0);
-    editors::removePhoto(*f.dm); // two rows still refer to it
+    data::removePhoto(*f.dm); // two rows still refer to it
     EXPECT_TRUE(QFile::exists(data::localPath(shared)));
     p->moveTo(1);
     ASSERT_EQ(p->asString(QStringLiteral("ad")), QStringLiteral("KİŞİ 2"));
-    editors::deletePerson(*f.dm); // one row still refers to it
+    data::deletePerson(*f.dm); // one row still refers to it
     EXPECT_TRUE(QFile::exists(data::localPath(shared)));
     p->moveTo(1);
     ASSERT_EQ(p->asString(QStringLiteral("ad")), QStringLiteral("KİŞİ 3"));
     ASSERT_EQ(p->asString(QStringLiteral("resim")), shared);
-    editors::deletePerson(*f.dm);
+    data::deletePerson(*f.dm);
     EXPECT_FALSE(QFile::exists(data::localPath(shared)));
 }

@@ -1,4 +1,4 @@
-#include "app/maintenance.h"
+#include "data/maintenance.h"
 
 #include "data/database.h"
 #include "data/datamodule.h"
@@ -10,7 +10,7 @@
 #include <sqlite3.h>
 #include <stdexcept>
 
-namespace sorelta::app {
+namespace sorelta::data {
 
 namespace {
 
@@ -21,10 +21,10 @@ namespace {
 
 } // namespace
 
-void backupDatabase(data::Database& db)
+void backupDatabase(Database& db)
 {
     const QString live = QDir::toNativeSeparators(db.path());
-    if (const QString problem = data::contentProblem(db); !problem.isEmpty())
+    if (const QString problem = contentProblem(db); !problem.isEmpty())
         refuse(QStringLiteral("Yedek alınmadı: \"%1\" veritabanı yedeklenecek durumda değil.\n%2\n"
                               "Önceki yedek olduğu gibi duruyor.")
                    .arg(live, problem));
@@ -41,12 +41,12 @@ void backupDatabase(data::Database& db)
         // compacting the copy leaves the live file alone, which may be
         // read-only or in use
         try {
-            data::Database copy(partial, data::Database::OpenMode::ReadWrite);
+            Database copy(partial, Database::OpenMode::ReadWrite);
             copy.vacuum();
-        } catch (const data::DatabaseError&) {
+        } catch (const DatabaseError&) {
             // the uncompacted copy is complete all the same
         }
-        if (const QString problem = data::fileProblem(partial); !problem.isEmpty())
+        if (const QString problem = fileProblem(partial); !problem.isEmpty())
             refuse(QStringLiteral("Yedek alınmadı: \"%1\" dosyasına yazılan kopya denetlenemedi.\n%2\n"
                                   "Önceki yedek olduğu gibi duruyor.")
                        .arg(QDir::toNativeSeparators(partial), problem));
@@ -63,11 +63,11 @@ void backupDatabase(data::Database& db)
     }
 }
 
-void repairDatabase(data::Database& db)
+void repairDatabase(Database& db)
 {
     try {
         db.quickCheck();
-    } catch (const data::DatabaseError& damage) {
+    } catch (const DatabaseError& damage) {
         // damaged indexes are rebuilt from their tables; damaged tables
         // cannot be rebuilt from anything but a backup
         bool rebuilt = false;
@@ -76,7 +76,7 @@ void repairDatabase(data::Database& db)
                 db.exec(QStringLiteral("REINDEX"));
                 db.quickCheck();
                 rebuilt = true;
-            } catch (const data::DatabaseError&) {
+            } catch (const DatabaseError&) {
             }
         }
         if (!rebuilt)
@@ -87,13 +87,13 @@ void repairDatabase(data::Database& db)
     db.vacuum();
 }
 
-void restoreDatabase(data::DataModule& dm)
+void restoreDatabase(DataModule& dm)
 {
     const QString backup = QLatin1String(kBackupFile);
-    if (const QString problem = data::fileProblem(backup, 1000); !problem.isEmpty())
+    if (const QString problem = fileProblem(backup, 1000); !problem.isEmpty())
         refuse(QStringLiteral("Yedek geri yüklenemedi: \"%1\"\n%2\nVerileriniz değiştirilmedi.")
                    .arg(QDir::toNativeSeparators(backup), problem));
     dm.restoreFrom(backup, 1000);
 }
 
-} // namespace sorelta::app
+} // namespace sorelta::data

@@ -1,6 +1,6 @@
 // Showing a person's photo: decoded at about the box's size, and a picture
 // beyond any camera's size is not decoded at all.
-#include "editors/persons.h"
+#include "data/persons.h"
 #include "fakejpeg.h"
 #include "testdir.h"
 
@@ -40,7 +40,7 @@ TEST(LoadPhoto, DecodesAtTheBoxSizeAndRefusesHugePictures)
         {"img\\missing.jpg", QSize()},
     };
     for (const Case& c : cases) {
-        const QImage img = editors::loadPhoto(QString::fromUtf8(c.stored), QSize(150, 180));
+        const QImage img = data::loadPhoto(QString::fromUtf8(c.stored), QSize(150, 180));
         EXPECT_EQ(img.isNull() ? QSize() : img.size(), c.expected) << c.stored;
     }
 }
