@@ -1,4 +1,5 @@
 #include "app/updatecheck.h"
+#include "sorelta_version.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -54,7 +55,7 @@ std::optional<PublishedVersion> fetchPublishedVersion(const UpdateCheckOptions& 
 
     QNetworkAccessManager manager;
     QNetworkRequest request(versionFileUrl(options.host));
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Sorelta/1.0"));
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Sorelta/" SORELTA_VERSION));
     request.setTransferTimeout(options.timeoutMs);
     QNetworkReply* reply = manager.get(request);
     // the network thread stops reading the socket once this much waits to
