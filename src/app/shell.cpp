@@ -17,6 +17,13 @@
 #include <QTimer>
 #include <QTranslator>
 
+// The icon lives in this library's resources, which a static library
+// must register by hand.
+static void initAppResources()
+{
+    Q_INIT_RESOURCE(app);
+}
+
 namespace sorelta::app {
 
 Shell::Shell(ShellOptions options)
@@ -71,6 +78,7 @@ void prepareApplication(QApplication& app)
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qt);
     QApplication::setFont(designFont());
+    initAppResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/sorelta.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral(SORELTA_APP_ID));
 }
