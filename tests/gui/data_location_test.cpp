@@ -59,7 +59,7 @@ struct Installation {
 
 } // namespace
 
-TEST(DataLocation, InstalledFirstStartOpensTheCopiedDataAndKeepsSettingsInTheConfigFolder)
+TEST(ProgramData, InstalledFirstStartOpensTheCopiedDataAndKeepsSettingsInTheConfigFolder)
 {
     Installation inst;
     const std::optional<app::ShellOptions> options = app::locateProgramData(inst.places);
@@ -86,7 +86,7 @@ TEST(DataLocation, InstalledFirstStartOpensTheCopiedDataAndKeepsSettingsInTheCon
         EXPECT_FALSE(QFile::exists(inst.root.filePath(QLatin1String(nowhere)))) << nowhere;
 }
 
-TEST(DataLocation, MissingDatabaseIsReportedInTurkishNamingTheFolder)
+TEST(ProgramData, MissingDatabaseIsReportedInTurkishNamingTheFolder)
 {
     Installation inst;
     QFile::remove(inst.root.filePath(QStringLiteral("share/datacv.db")));
@@ -101,7 +101,7 @@ TEST(DataLocation, MissingDatabaseIsReportedInTurkishNamingTheFolder)
     EXPECT_FALSE(QFile::exists(inst.root.filePath(QStringLiteral("home/.local/share/sorelta/datacv.db"))));
 }
 
-TEST(DataLocation, WindowsCarryTheProgramsIconAndDesktopId)
+TEST(ProgramData, WindowsCarryTheProgramsIconAndDesktopId)
 {
     app::prepareApplication(*qApp);
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("tr.com.sorelta.Sorelta"));
