@@ -17,6 +17,7 @@
 #include "data/persons.h"
 #include "editors/dates.h"
 #include "editors/messages.h"
+#include "sorelta_version.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCheckBox>
@@ -56,7 +57,7 @@ MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
     , m_options(options)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Sorelta 1.0"));
+    setWindowTitle(QStringLiteral("Sorelta " SORELTA_VERSION));
     setFont(designFont());
     // a system menu and a minimise box, but no maximise box
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -179,7 +180,7 @@ void MainWindow::buildRightPanel(QWidget* panel)
     grey.setColor(QPalette::Disabled, QPalette::WindowText, QColor(160, 160, 160));
     caption->setPalette(grey);
 
-    m_labelPc = place<QLabel>(panel, "LabelPc", 0, 0, 30, 20, QStringLiteral("1.0"));
+    m_labelPc = place<QLabel>(panel, "LabelPc", 0, 0, 30, 20, QStringLiteral(SORELTA_VERSION));
     m_labelPc->setFont(designFont(15, true));
     m_labelPc->setTextFormat(Qt::PlainText);
     m_labelPc->hide();
@@ -310,11 +311,15 @@ DataSetAction* MainWindow::action(const QString& name) const
 
 QString MainWindow::settingsPath() const
 {
+    if (!m_options.settingsPath.isEmpty())
+        return m_options.settingsPath;
     return QDir(m_options.programDir).filePath(QLatin1String(SettingsFile::kFileName));
 }
 
 QString MainWindow::helpPath() const
 {
+    if (!m_options.helpPath.isEmpty())
+        return m_options.helpPath;
     return QDir(m_options.programDir).filePath(QStringLiteral("cv.rtf"));
 }
 

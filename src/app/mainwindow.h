@@ -40,6 +40,8 @@ class TitlesDialog;
 // how the update check runs, and how long the maintenance commands pause.
 struct MainWindowOptions {
     QString programDir;          // the executable's folder
+    QString settingsPath;        // set.cv; empty: in programDir
+    QString helpPath;            // cv.rtf; empty: in programDir
     UpdateCheckOptions update;
     int maintenancePauseMs = 1000;
 };

@@ -5,13 +5,24 @@
 #include "app/mainwindow.h"
 #include "app/titlesdialog.h"
 #include "app/uihelpers.h"
+#include "data/datalocation.h"
 #include "data/datamodule.h"
 #include "editors/messages.h"
+#include "sorelta_version.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
+
+// The icon lives in this library's resources, which a static library
+// must register by hand.
+static void initAppResources()
+{
+    Q_INIT_RESOURCE(app);
+}
 
 namespace sorelta::app {
 
@@ -24,6 +35,8 @@ Shell::Shell(ShellOptions options)
     // 1-2. the main window; its creation runs the update check
     MainWindowOptions windowOptions;
     windowOptions.programDir = m_options.programDir;
+    windowOptions.settingsPath = m_options.settingsPath;
+    windowOptions.helpPath = m_options.helpPath;
     windowOptions.update = m_options.update;
     windowOptions.maintenancePauseMs = m_options.maintenancePauseMs;
     m_form1 = std::make_unique<MainWindow>(windowOptions);
@@ -65,6 +78,27 @@ void prepareApplication(QApplication& app)
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qt);
     QApplication::setFont(designFont());
+    initAppResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/sorelta.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral(SORELTA_APP_ID));
+}
+
+std::optional<ShellOptions> locateProgramData(const data::DataPlaces& places)
+{
+    const data::DataLocation where = data::locateData(places, data::FirstStart::Prepare);
+    if (!where.ok() || !QDir::setCurrent(where.dataDir)) {
+        editors::Messages::error(nullptr, where.ok() ? QStringLiteral("Veri klasörüne geçilemedi: %1")
+                                                           .arg(QDir::toNativeSeparators(where.dataDir))
+                                                     : where.message());
+        return std::nullopt;
+    }
+    editors::Messages::setStartFolder(places.currentDir);
+    ShellOptions options;
+    options.programDir = places.programDir;
+    options.settingsPath = where.settingsPath;
+    options.helpPath = where.helpPath;
+    options.databasePath = where.databasePath;
+    return options;
 }
 
 } // namespace sorelta::app

@@ -4,11 +4,13 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QApplication;
 
 namespace sorelta::data {
 class DataModule;
+struct DataPlaces;
 }
 
 namespace sorelta::app {
@@ -20,6 +22,8 @@ class TitlesDialog;
 
 struct ShellOptions {
     QString programDir;                             // set.cv and cv.rtf; empty: the executable's folder
+    QString settingsPath;                           // set.cv elsewhere; empty: in programDir
+    QString helpPath;                               // cv.rtf elsewhere; empty: in programDir
     QString databasePath = QStringLiteral("datacv.db"); // relative to the current directory
     UpdateCheckOptions update;
     int maintenancePauseMs = 1000;
@@ -57,7 +61,16 @@ private:
     HelpDialog* m_frmYardim = nullptr;     // owned by Form1
 };
 
-// Qt's own Turkish texts ("Evet", "Hayır", "İptal") and the window font.
+// Qt's own Turkish texts ("Evet", "Hayır", "İptal"), the window font, the
+// program's icon and its desktop entry's name.
 void prepareApplication(QApplication& app);
+
+// Finds the data as data::locateData does (portable beside datacv.db, or
+// installed in the user's XDG folders, made on the first start), makes
+// its folder the current one, so that datacv.db, img\ and db\ resolve
+// there, and returns the shell's options. File dialogs still open where
+// the program was started. When the database cannot be had, shows why
+// (naming the folder looked in) and returns nothing.
+std::optional<ShellOptions> locateProgramData(const data::DataPlaces& places);
 
 } // namespace sorelta::app

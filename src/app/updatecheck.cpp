@@ -1,4 +1,5 @@
 #include "app/updatecheck.h"
+#include "sorelta_version.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -86,7 +87,7 @@ public:
         if (url.port() != -1)
             hostHeader += QLatin1Char(':') + QString::number(url.port());
         const QByteArray request = "GET " + target.toLatin1() + " HTTP/1.1\r\nHost: " + hostHeader.toLatin1()
-            + "\r\nUser-Agent: Sorelta/1.0\r\nAccept: */*\r\nConnection: close\r\n\r\n";
+            + "\r\nUser-Agent: Sorelta/" SORELTA_VERSION "\r\nAccept: */*\r\nConnection: close\r\n\r\n";
         auto send = [this, request] { m_socket.write(request); };
         if (tls) {
             QObject::connect(&m_socket, &QSslSocket::encrypted, &m_loop, send);

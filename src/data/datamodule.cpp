@@ -81,8 +81,9 @@ DataModule::~DataModule()
 
 void DataModule::open()
 {
+    // a missing file is an error, never a new empty database
     if (!m_db)
-        m_db = std::make_unique<Database>(m_path);
+        m_db = std::make_unique<Database>(m_path, Database::OpenMode::ReadWrite);
     for (Dataset* ds : std::as_const(m_datasets)) {
         if (ds->database() != m_db.get())
             ds->setDatabase(m_db.get());

@@ -151,7 +151,27 @@ QString Messages::openPicture(QWidget* parent)
     for (const QByteArray& f : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(f);
     const QString filter = QStringLiteral("Resimler (%1);;Tüm dosyalar (*)").arg(patterns.join(QLatin1Char(' ')));
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    return QFileDialog::getOpenFileName(parent, QString(), startFolder(), filter);
+}
+
+namespace {
+
+QString& startFolderStore()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+void Messages::setStartFolder(const QString& folder)
+{
+    startFolderStore() = folder;
+}
+
+QString Messages::startFolder()
+{
+    return startFolderStore();
 }
 
 std::optional<QColor> Messages::pickColor(QWidget* parent, const QColor& initial)
@@ -179,7 +199,7 @@ QString Messages::saveFile(QWidget* parent, const QString& title, const QString&
     }
     if (silent())
         return {};
-    QFileDialog dialog(parent, title, QString(), filter);
+    QFileDialog dialog(parent, title, startFolder(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);

@@ -54,6 +54,10 @@ public:
     static bool openDocument(const QString& path);
     // The colour picker opened on `initial`; nothing when cancelled.
     static std::optional<QColor> pickColor(QWidget* parent, const QColor& initial);
+    // The folder the file dialogs open in; empty (the default): the
+    // current folder.
+    static void setStartFolder(const QString& folder);
+    static QString startFolder();
 
     // --- test seams ---
     static void setNextAnswer(bool yes);

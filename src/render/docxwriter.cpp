@@ -4,6 +4,7 @@
 #include "render/sheetpainter.h"
 #include "render/textlayout.h"
 #include "render/writers.h"
+#include "sorelta_version.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <functional>
@@ -983,7 +984,7 @@ QByteArray renderDocx(const DisplayList& list, const QString& title)
                             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                             "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
                             "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
-                            "<Application>Sorelta</Application><Pages>%1</Pages></Properties>")
+                            "<Application>Sorelta</Application><AppVersion>" SORELTA_DOCX_APP_VERSION "</AppVersion><Pages>%1</Pages></Properties>")
                             .arg(qMax(1, int(list.sheets.size())));
 
     ZipWriter zip;

@@ -11,6 +11,7 @@
 //
 // Exit 0 on success; otherwise one line on stderr and exit 1, with no
 // partial output left behind.
+#include "data/datalocation.h"
 #include "data/datamodule.h"
 #include "data/inifile.h"
 #include "data/savefile.h"
@@ -40,7 +41,7 @@ public:
 };
 
 struct Arguments {
-    QString db = QStringLiteral("datacv.db");
+    QString db;                 // empty: found as the program finds it
     std::optional<qint64> person;
     int templateNumber = 1;
     QString templateFile;       // a template file instead of a built-in one
@@ -218,6 +219,28 @@ std::unique_ptr<render::Template> loadTemplateFile(const QString& path)
     }
 }
 
+// Without --db the data is where the program finds it: datacv.db in the
+// current folder, beside the program, or in the user's data folder. The
+// stored picture paths (img\...) are relative to that folder, so it becomes
+// the current one; the file names given on the command line are taken
+// from where the tool was started. Nothing is created.
+void useProgramData(Arguments& a)
+{
+    const data::DataLocation where = data::locateData(data::DataPlaces::fromProcess(), data::FirstStart::LeaveAlone);
+    if (where.problem == data::DataProblem::Missing)
+        throw Failure(QStringLiteral("no datacv.db in the current folder, beside the program or in %1; use --db")
+                          .arg(where.problemFolder));
+    if (!where.ok())
+        throw Failure(QStringLiteral("cannot read %1: %2").arg(QDir::toNativeSeparators(where.databasePath),
+                                                                where.problemDetail));
+    a.db = where.databasePath;
+    a.output = QFileInfo(a.output).absoluteFilePath();
+    if (!a.settings.isEmpty())
+        a.settings = QFileInfo(a.settings).absoluteFilePath();
+    if (!QDir::setCurrent(where.dataDir))
+        throw Failure(QStringLiteral("cannot enter the data folder %1").arg(QDir::toNativeSeparators(where.dataDir)));
+}
+
 int run(const QStringList& args)
 {
     if (args.size() >= 2 && args[1] == u"--check-template") {
@@ -234,6 +257,8 @@ int run(const QStringList& args)
     if (a.templateFile.isEmpty() && !render::hasBuiltinTemplate(a.templateNumber))
         throw Failure(QStringLiteral("template %1 is not yet supported").arg(a.templateNumber));
     auto tmpl = a.templateFile.isEmpty() ? render::loadBuiltinTemplate(a.templateNumber) : loadTemplateFile(a.templateFile);
+    if (a.db.isEmpty())
+        useProgramData(a);
     if (!QFileInfo(a.db).isFile())
         throw Failure(QStringLiteral("the database %1 does not exist").arg(a.db));
 

@@ -281,7 +281,7 @@ TEST(Maintenance, BackupRefusesAnUnsoundLiveDatabase)
         const QByteArray good = contents(backup);
         ASSERT_FALSE(good.isEmpty());
         if (c.kind == NoTables) {
-            QFile::remove(live);
+            overwrite(live, {}); // an empty file: a database without tables
         } else if (c.kind == Damaged) {
             overwrite(live, noise(16384));
         } else {

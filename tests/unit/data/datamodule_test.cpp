@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace sorelta::data;
 
@@ -53,26 +54,38 @@ TEST(DataModule, NamesAndOpeningOrder)
         EXPECT_TRUE(ds->isEmpty()) << ds->objectName().toStdString();
 }
 
-TEST(DataModule, MissingOrTablelessDatabaseNamesPersonelAndCreatesNoTable)
+TEST(DataModule, TablelessDatabaseNamesPersonelAndCreatesNoTable)
 {
-    for (bool emptyFileFirst : {false, true}) {
-        SCOPED_TRACE(emptyFileFirst ? "empty file" : "no file");
-        TestDir dir;
-        if (emptyFileFirst) {
-            QFile f(QStringLiteral("datacv.db"));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        }
-        DataModule dm;
-        try {
-            dm.open();
-            FAIL() << "opening a database without tables succeeded";
-        } catch (const DatabaseError& e) {
-            EXPECT_TRUE(e.message().contains(QLatin1String("no such table: PERSONEL"))) << e.what();
-        }
-        for (Dataset* ds : dm.datasets())
-            EXPECT_FALSE(ds->isOpen()) << ds->objectName().toStdString();
-        EXPECT_EQ(tableCount(QStringLiteral("datacv.db")), 0);
+    TestDir dir;
+    {
+        QFile f(QStringLiteral("datacv.db"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
+    DataModule dm;
+    try {
+        dm.open();
+        FAIL() << "opening a database without tables succeeded";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("no such table: PERSONEL"))) << e.what();
+    }
+    for (Dataset* ds : dm.datasets())
+        EXPECT_FALSE(ds->isOpen()) << ds->objectName().toStdString();
+    EXPECT_EQ(tableCount(QStringLiteral("datacv.db")), 0);
+}
+
+TEST(DataModule, MissingDatabaseIsAnErrorAndNoFileIsMade)
+{
+    TestDir dir;
+    DataModule dm;
+    try {
+        dm.open();
+        FAIL() << "opening a missing database succeeded";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), SQLITE_CANTOPEN) << e.what();
+    }
+    for (Dataset* ds : dm.datasets())
+        EXPECT_FALSE(ds->isOpen()) << ds->objectName().toStdString();
+    EXPECT_FALSE(QFile::exists(QStringLiteral("datacv.db")));
 }
 
 TEST(DataModule, FileThatIsNotADatabaseIsLeftUntouched)

@@ -185,7 +185,11 @@ TEST(Docx, PackageIsCompleteAndWellFormed)
     EXPECT_TRUE(document.contains(QStringLiteral("<w:pgMar w:top=\"567\"")));
     // the photo is cut to its box: 20 px of 220 off the bottom
     EXPECT_TRUE(document.contains(QStringLiteral("<a:srcRect l=\"0\" t=\"0\" r=\"0\" b=\"9091\"/>")));
-    EXPECT_TRUE(QString::fromUtf8(parts[QStringLiteral("docProps/app.xml")]).contains(QStringLiteral("<Application>Sorelta</Application>")));
+    const QString appProperties = QString::fromUtf8(parts[QStringLiteral("docProps/app.xml")]);
+    EXPECT_TRUE(appProperties.contains(QStringLiteral("<Application>Sorelta</Application>")));
+    // Word reads the application version only in its XX.YYYY form
+    EXPECT_TRUE(appProperties.contains(QRegularExpression(QStringLiteral("<AppVersion>\\d\\d\\.\\d{4}</AppVersion>"))))
+        << qPrintable(appProperties);
     const QString core = QString::fromUtf8(parts[QStringLiteral("docProps/core.xml")]);
     for (const char* property : {"<dc:title>AYŞE KAYA - CV</dc:title>", "<dc:creator>AYŞE KAYA</dc:creator>",
                                  "<dc:language>tr-TR</dc:language>"})
