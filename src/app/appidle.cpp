@@ -52,6 +52,18 @@ int selectedItem(const QComboBox* combo)
     return combo->findText(combo->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
+// The control of that name and kind under `root`; a missing one is listed.
+template <class T>
+T* lookUp(const QObject* root, const char* name, QStringList& missing)
+{
+    T* found = root->findChild<T*>(QLatin1String(name));
+    if (!found) {
+        missing << QLatin1String(name);
+        qWarning("idle rules: no control %s", name);
+    }
+    return found;
+}
+
 int rows(const data::Dataset* ds)
 {
     return ds ? ds->recordCount() : 0;
@@ -63,15 +75,15 @@ void MainWindow::resolveIdleTargets()
 {
     m_idle = std::make_unique<IdleTargets>();
     IdleTargets& t = *m_idle;
-    auto widget = [this](const char* name) { return findChild<QWidget*>(QLatin1String(name)); };
-    auto button = [this](const char* name) { return findChild<QAbstractButton*>(QLatin1String(name)); };
-    auto combo = [this](const char* name) { return findChild<QComboBox*>(QLatin1String(name)); };
+    auto widget = [this, &t](const char* name) { return lookUp<QWidget>(this, name, t.missing); };
+    auto button = [this, &t](const char* name) { return lookUp<QAbstractButton>(this, name, t.missing); };
+    auto combo = [this, &t](const char* name) { return lookUp<QComboBox>(this, name, t.missing); };
 
     t.image1 = widget("Image1");
     t.photoAdd = widget("Button_R_Ekle");
     t.photoRemove = widget("Button_R_Sil");
-    t.popAdd = findChild<QAction*>(QStringLiteral("Pop_R_ekle"));
-    t.popRemove = findChild<QAction*>(QStringLiteral("Pop_R_sil"));
+    t.popAdd = lookUp<QAction>(this, "Pop_R_ekle", t.missing);
+    t.popRemove = lookUp<QAction>(this, "Pop_R_sil", t.missing);
 
     t.extraPanel = widget("P_Ek_Bilgi");
     t.extraBox = button("Chk_Ek_Bilgi");
@@ -119,6 +131,11 @@ void MainWindow::resolveIdleTargets()
         t.titlesReset = m_frmButton->resetButton();
         t.titlesSave = m_frmButton->saveButton();
     }
+}
+
+QStringList MainWindow::missingIdleTargets() const
+{
+    return m_idle ? m_idle->missing : QStringList();
 }
 
 void MainWindow::idleRefresh()

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 class QAbstractButton;
@@ -18,8 +19,9 @@ class Dataset;
 namespace sorelta::app {
 
 // The controls the rules read and set, looked up by name once when the
-// window is first shown. A control that a page does not have (yet) is
-// null, and its part of a rule does nothing.
+// window is first shown. A control the window does not have is null, its
+// part of a rule does nothing, and its name is listed in `missing` (which a
+// test keeps empty, so a renamed control cannot silently break a rule).
 struct MainWindow::IdleTargets {
     QWidget* image1 = nullptr;
     QWidget* photoAdd = nullptr;
@@ -60,6 +62,8 @@ struct MainWindow::IdleTargets {
     std::array<QAbstractButton*, kSectionCount> titleButtons{}; // by edit number - 1
     QWidget* titlesReset = nullptr;
     QWidget* titlesSave = nullptr;
+
+    QStringList missing;
 };
 
 } // namespace sorelta::app

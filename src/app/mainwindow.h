@@ -71,6 +71,9 @@ public:
     const QVector<DataSetAction*>& actionList() const { return m_actions; }
     QString settingsPath() const;
     QString helpPath() const;
+    // Names of controls the idle rules act on that the window did not have
+    // when it was first shown (each such rule part would do nothing).
+    QStringList missingIdleTargets() const;
 
     // The title of a section: caption of its button and of its page.
     QString sectionTitle(int pageIndex) const;

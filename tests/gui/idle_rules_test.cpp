@@ -1,6 +1,4 @@
-// The idle refresh rules on the controls of the pages. Controls of pages
-// whose editors are built elsewhere are stood in for by plain widgets of
-// the same name, made before the window is first shown.
+// The idle refresh rules on the controls of the pages of the real window.
 #include "shellfixture.h"
 
 #include "editors/photobox.h"
@@ -15,16 +13,6 @@
 using namespace sorelta;
 
 namespace {
-
-template <class T>
-T* standIn(ShellFixture& f, int page, const char* name)
-{
-    if (auto* existing = f.find<T>(QLatin1String(name)))
-        return existing;
-    auto* w = new T(f.window()->page(page));
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 bool enabled(const ShellFixture& f, const char* name)
 {
@@ -41,6 +29,15 @@ bool shown(const ShellFixture& f, const char* name)
 }
 
 } // namespace
+
+// Every control a rule acts on is found on the real window: a renamed
+// control would otherwise turn its rule off without a sound.
+TEST(IdleRules, EveryTargetIsOnTheWindow)
+{
+    ShellFixture f;
+    f.show();
+    EXPECT_EQ(f.window()->missingIdleTargets(), QStringList());
+}
 
 TEST(IdleRules, PhotoCommandsFollowThePicture)
 {
@@ -70,25 +67,12 @@ TEST(IdleRules, PhotoCommandsFollowThePicture)
 TEST(IdleRules, OptionsOfThePagesDecideTheirFields)
 {
     ShellFixture f;
-    f.start();
-    // stand-ins for the controls of pages built elsewhere
-    for (const auto& [page, box, month, year] :
-         {std::tuple{2, "DBCheckBox1", "DBComboBox7", "DBComboBox8"},
-          std::tuple{3, "DBCheckBox2", "DBComboBox11", "DBComboBox12"},
-          std::tuple{6, "DBCheckBox3", "DBComboBox15", "DBComboBox16"}}) {
-        standIn<QCheckBox>(f, page, box);
-        standIn<QComboBox>(f, page, month);
-        standIn<QComboBox>(f, page, year);
-    }
-    auto* style = standIn<QComboBox>(f, 13, "ComboBox1");
-    if (style->count() == 0)
-        style->addItems({QStringLiteral("Dairesel"), QStringLiteral("Çizgi"), QStringLiteral("Metin")});
-    standIn<QComboBox>(f, 13, "ComboBox2");
     f.show();
 
     auto box = [&f](const char* name) { return f.find<QCheckBox>(QLatin1String(name)); };
     auto* gender = f.find<QComboBox>(QStringLiteral("DBComboBox1"));
-    ASSERT_NE(gender, nullptr);
+    auto* style = f.find<QComboBox>(QStringLiteral("ComboBox1"));
+    ASSERT_TRUE(gender && style);
 
     struct Case {
         const char* what;
