@@ -9,6 +9,9 @@
 //
 //   sorelta-export --check-template FILE
 //
+// --template N counts the templates as the design page lists them: the
+// built-in ones, then the template files beside the program and in the
+// user's folder; each file it leaves out is named on stderr in one line.
 // Exit 0 on success; otherwise one line on stderr and exit 1, with no
 // partial output left behind.
 #include "data/datamodule.h"
