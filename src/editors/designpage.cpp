@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -76,6 +78,21 @@ int DesignPage::itemIndex(const QComboBox* combo)
 
 namespace {
 
+// The widest a template's name is written on its tab, in pixels.
+constexpr int kMaxCaptionWidth = 110;
+
+// The style of the preview tabs: the application's, with less room beside
+// a tab's icon and caption.
+class NarrowTabStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return 12;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 // A sheet with nothing on it yet: what a preview shows until its CV is drawn.
 QPixmap blankSheet()
 {
@@ -112,7 +129,10 @@ DesignPage::DesignPage(QWidget* page, const QVector<TemplateChoice>& templates, 
     m_previews = new QTabWidget(page);
     m_previews->setObjectName(QStringLiteral("PageControl2"));
     m_previews->setGeometry(223, 56, 248, 386);
-    m_previews->setElideMode(Qt::ElideRight);
+    // narrower tabs than the style's, so five fit side by side; more scroll
+    auto* narrow = new NarrowTabStyle;
+    narrow->setParent(m_previews);
+    m_previews->tabBar()->setStyle(narrow);
     const char* sheets[] = {"TabSheet15", "TabSheet16", "TabSheet17", "TabSheet18"};
     const char* images[] = {"Image2", "Image17", "Image18", "Image16"};
     const QPixmap blank = blankSheet();
@@ -139,8 +159,13 @@ DesignPage::DesignPage(QWidget* page, const QVector<TemplateChoice>& templates, 
         t.caption->setObjectName(QStringLiteral("Lbl_Sayfa%1").arg(number));
         t.caption->setGeometry(14, 326, 210, 22);
         t.caption->setAlignment(Qt::AlignCenter);
-        const int at = m_previews->addTab(tab, t.choice.caption);
-        m_previews->setTabToolTip(at, t.choice.toolTip);
+        // a long name is cut short on its tab; the tooltip holds it whole
+        const QString caption =
+            m_previews->fontMetrics().elidedText(t.choice.caption, Qt::ElideRight, kMaxCaptionWidth);
+        const int at = m_previews->addTab(tab, caption);
+        m_previews->setTabToolTip(at, t.choice.toolTip.isEmpty() || caption == t.choice.caption
+                                          ? t.choice.toolTip
+                                          : t.choice.caption + QLatin1Char('\n') + t.choice.toolTip);
         m_tabs.append(t);
     }
     m_notes = new QLabel(page);
