@@ -105,13 +105,18 @@ std::optional<PreviewRequest> PreviewController::currentRequest() const
 {
     if (!m_dm->isOpen() || m_dm->rowCount(QStringLiteral("Personel")) == 0)
         return std::nullopt;
-    std::optional<PreviewRequest> r = sampleRequest();
-    if (r)
-        r->data = ReportSnapshot::copy(*m_dm, reportNames());
-    return r;
+    return requestFor(ReportSnapshot::copy(*m_dm, reportNames()));
 }
 
 std::optional<PreviewRequest> PreviewController::sampleRequest() const
+{
+    // copied once: the sample never changes
+    static const std::shared_ptr<const ReportSnapshot> sample =
+        ReportSnapshot::copy(render::samplePerson(), reportNames());
+    return requestFor(sample);
+}
+
+std::optional<PreviewRequest> PreviewController::requestFor(std::shared_ptr<const ReportSnapshot> data) const
 {
     const editors::DesignOptions design = m_designPage->options();
     const QVector<render::TemplateEntry>& templates = m_main->templates().templates;
@@ -121,10 +126,7 @@ std::optional<PreviewRequest> PreviewController::sampleRequest() const
     r.templateNumber = design.templateIndex + 1;
     r.templateSource = templates[design.templateIndex].source;
     r.options = readCvOptions(m_main, design);
-    // copied once: the sample never changes
-    static const std::shared_ptr<const ReportSnapshot> sample =
-        ReportSnapshot::copy(render::samplePerson(), reportNames());
-    r.data = sample;
+    r.data = std::move(data);
     return r;
 }
 

@@ -50,6 +50,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The selected template with the live options, for `data`.
+    std::optional<PreviewRequest> requestFor(std::shared_ptr<const ReportSnapshot> data) const;
     void designRendered(const PreviewResult& result);
     void watchControls();
 
