@@ -153,8 +153,12 @@ void PreviewController::designRendered(const PreviewResult& result)
                                     m_designSample ? QStringLiteral("Örnek kişi ile")
                                                    : QStringLiteral("Sayfa 1 / %1").arg(result.sheetCount));
     }
-    // the notes speak of the person's own CV
-    m_designPage->setPreviewNotes(m_designSample ? QStringList() : previewNotes(result));
+    // how long the sample's CV is says nothing about the user's; a failure
+    // and titles that do not fit do
+    PreviewResult noted = result;
+    if (m_designSample)
+        noted.sheetCount = qMin(noted.sheetCount, 1);
+    m_designPage->setPreviewNotes(previewNotes(noted));
 }
 
 void PreviewController::showPreviewWindow()

@@ -158,6 +158,14 @@ TEST(Preview, WithoutAPersonEachTemplateIsDrawnWithTheSamplePerson)
     EXPECT_GT(differingShare(f.shownPicture(4), f.expectedPicture(1, &sample)), 0.01);
     f.tabs()->setCurrentIndex(0);
     f.settle();
+    // a renamed title that does not fit is worth a word with the sample too
+    const QString longTitle = QStringLiteral("EĞİTİM HAYATIM, ALDIĞIM BÜTÜN DİPLOMALAR VE KATILDIĞIM BÜTÜN YAZ OKULLARI İLE SEMİNERLER");
+    f.window()->setButtonCaption(2, longTitle);
+    f.settle();
+    EXPECT_TRUE(f.notes().contains(longTitle)) << f.notes().toStdString();
+    f.window()->setButtonCaption(2, QStringLiteral("EĞİTİMLER"));
+    f.settle();
+    EXPECT_TRUE(f.notes().isEmpty()) << f.notes().toStdString();
 
     // a person comes and goes: the real CV, then the sample again
     f.addPerson(QStringLiteral("ALİ VELİ"));
