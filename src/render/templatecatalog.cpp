@@ -97,8 +97,8 @@ QVector<FoundFile> templateFiles(const QStringList& folders)
         if (folder.isEmpty() || !dir.exists() || seen.contains(key))
             continue;
         seen.insert(key);
-        const QFileInfoList entries =
-            dir.entryInfoList({QStringLiteral("*.json")}, QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name);
+        // hidden files (an editor's lock and backup files) are not offered
+        const QFileInfoList entries = dir.entryInfoList({QStringLiteral("*.json")}, QDir::Files | QDir::Readable, QDir::Name);
         for (const QFileInfo& f : entries)
             files.append({f.fileName(), f.absoluteFilePath()});
     }

@@ -41,12 +41,13 @@ struct TemplateCatalog {
 QString userTemplateFolder();
 QStringList templateFolders(const QString& programDir);
 
-// The built-in templates, then every *.json file of `folders`, ordered by
+// The built-in templates, then every *.json file of `folders` that is not
+// hidden, ordered by
 // file name (ignoring letter case; on a tie the earlier folder first).
 // Each file is loaded and checked; a file that fails is left out and its
 // one-line error listed. A file named like a built-in template with the
-// same content (a copy of a delivered one) is left out silently. Missing
-// folders count as empty.
+// same content (a copy of a delivered one) is left out silently, and so is
+// a file of a folder named twice. Missing folders count as empty.
 TemplateCatalog findTemplates(const QStringList& folders);
 
 // Loads a template (a file or a resource path) and checks it as the

@@ -88,8 +88,9 @@ TEST(TemplateCatalog, BuiltInsFirstThenTheFilesOfBothFoldersByFileName)
     // a copy of a delivered template is the built-in one, not a second tab
     write(user + QStringLiteral("/template2.json"), builtinBytes(2));
 
+    // a missing folder is empty; a folder named twice counts once
     const TemplateCatalog c =
-        findTemplates({program, dir.filePath(QStringLiteral("nowhere")), user});
+        findTemplates({program, dir.filePath(QStringLiteral("nowhere")), user, user + QStringLiteral("/.")});
     EXPECT_TRUE(c.problems.isEmpty()) << qPrintable(c.problems.join(u'\n'));
     const int builtins = builtinCount();
     ASSERT_EQ(builtins, 5);
@@ -157,6 +158,10 @@ TEST(TemplateCatalog, ABrokenFileIsLeftOutWithItsOneLineErrorAndTheOthersStillLo
     };
     for (const Case& c : cases)
         write(folder + u'/' + QLatin1String(c.file), c.text);
+    // not read into memory at all
+    write(folder + QStringLiteral("/huge.json"), QByteArray(5 * 1024 * 1024, ' '));
+    // hidden files (an editor's backup) are not offered
+    write(folder + QStringLiteral("/.good.json"), "{");
     // the good ones around them; one extends another file of the folder
     write(folder + QStringLiteral("/good.json"), extending("Good"));
     write(folder + QStringLiteral("/zz.json"),
@@ -166,7 +171,9 @@ TEST(TemplateCatalog, ABrokenFileIsLeftOutWithItsOneLineErrorAndTheOthersStillLo
     ASSERT_EQ(catalog.templates.size(), builtinCount() + 2);
     EXPECT_EQ(catalog.templates[builtinCount()].caption, QStringLiteral("Good"));
     EXPECT_EQ(catalog.templates[builtinCount() + 1].caption, QStringLiteral("Better"));
-    ASSERT_EQ(catalog.problems.size(), qsizetype(std::size(cases)));
+    ASSERT_EQ(catalog.problems.size(), qsizetype(std::size(cases)) + 1);
+    EXPECT_TRUE(catalog.problems.contains(QStringLiteral("huge.json: larger than 4 MB, not a template")))
+        << qPrintable(catalog.problems.join(u'\n'));
     for (const Case& c : cases) {
         const auto it = std::find_if(catalog.problems.begin(), catalog.problems.end(), [&](const QString& p) {
             return p.startsWith(QLatin1String(c.file) + QStringLiteral(": "));
