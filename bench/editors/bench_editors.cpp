@@ -116,15 +116,18 @@ void BM_SwitchRowAndPaint(benchmark::State& state)
 }
 BENCHMARK(BM_SwitchRowAndPaint)->Unit(benchmark::kMillisecond);
 
-// The design page: a confirmed colour recolours the swatch and its preview
-// rectangles, and the page is painted again.
+// The design page: a confirmed colour recolours the swatch, and the page
+// is painted again.
 void BM_SwatchChangeAndRepaint(benchmark::State& state)
 {
     QWidget window;
     window.resize(664, 490);
     auto* tab = new QWidget(&window);
     tab->resize(664, 490);
-    auto* design = new editors::DesignPage(tab);
+    QVector<editors::TemplateChoice> templates(5);
+    for (int i = 0; i < templates.size(); ++i)
+        templates[i].caption = QString::number(i + 1);
+    auto* design = new editors::DesignPage(tab, templates);
     window.show();
     QApplication::processEvents();
     editors::Messages::setSilent(true);

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <stdexcept>
+#include <string>
 
 namespace sorelta::app {
 
@@ -50,28 +52,31 @@ render::CvOptions readCvOptions(const QWidget* window, const editors::DesignOpti
     return o;
 }
 
-CvOutput::CvOutput(QWidget* window, data::DataModule* dm)
+CvOutput::CvOutput(QWidget* window, data::DataModule* dm, const QVector<render::TemplateEntry>& templates)
     : m_window(window)
     , m_dm(dm)
+    , m_entries(templates)
 {
 }
 
 CvOutput::~CvOutput() = default;
 
-render::Template& CvOutput::templateFor(int number)
+render::Template& CvOutput::templateFor(int templateIndex)
 {
-    auto& slot = m_templates[size_t(number - 1)];
+    if (templateIndex < 0 || templateIndex >= m_entries.size())
+        throw std::out_of_range("there is no template " + std::to_string(templateIndex + 1));
+    const QString& source = m_entries[templateIndex].source;
+    auto& slot = m_templates[source];
     if (!slot)
-        slot = render::loadBuiltinTemplate(number);
+        slot = render::loadCheckedTemplate(source);
     return *slot;
 }
 
 void CvOutput::run(int templateIndex, const editors::DesignOptions& design)
 {
-    const int number = templateIndex + 1;
     const render::CvOptions options = readCvOptions(m_window, design);
-    render::Template& tmpl = templateFor(number);
-    render::prepareTemplate(tmpl, number, options, *m_dm);
+    render::Template& tmpl = templateFor(templateIndex);
+    render::prepareTemplate(tmpl, options, *m_dm);
 
     const bool docx = options.outputFormat == 1;
     QString& last = docx ? m_lastDocx : m_lastPdf;

@@ -4,9 +4,11 @@
 #include "editors/designpage.h"
 #include "render/model.h"
 #include "render/preparation.h"
+#include "render/templatecatalog.h"
 
 #include <QString>
-#include <array>
+#include <QVector>
+#include <map>
 #include <memory>
 
 class QWidget;
@@ -19,25 +21,27 @@ namespace sorelta::app {
 // design page's colours, graph style, image format and output format.
 render::CvOptions readCvOptions(const QWidget* window, const editors::DesignOptions& design);
 
-// "HAZIRLA": prepares template 1..4 for the current person with the live
-// options, asks where to save (PDF or DOCX), lays the CV out, writes it
-// and opens it. The four templates are loaded once and kept; each save
-// dialog proposes the name last chosen in it. When no program can open the
-// written file, a message says where it was saved.
+// "HAZIRLA": prepares the chosen template for the current person with the
+// live options, asks where to save (PDF or DOCX), lays the CV out, writes
+// it and opens it. Each template is loaded on first use and kept; each
+// save dialog proposes the name last chosen in it. When no program can
+// open the written file, a message says where it was saved.
 class CvOutput {
 public:
-    CvOutput(QWidget* window, data::DataModule* dm);
+    // `templates`: the design page's templates, in its order.
+    CvOutput(QWidget* window, data::DataModule* dm, const QVector<render::TemplateEntry>& templates);
     ~CvOutput();
 
-    // Errors (preparing, writing) are thrown with their own text.
+    // Errors (loading, preparing, writing) are thrown with their own text.
     void run(int templateIndex, const editors::DesignOptions& design);
 
 private:
-    render::Template& templateFor(int number);
+    render::Template& templateFor(int templateIndex);
 
     QWidget* m_window;
     data::DataModule* m_dm;
-    std::array<std::unique_ptr<render::Template>, 4> m_templates;
+    QVector<render::TemplateEntry> m_entries;
+    std::map<QString, std::unique_ptr<render::Template>> m_templates; // by source
     QString m_lastPdf = QStringLiteral("Cv");
     QString m_lastDocx = QStringLiteral("Cv");
 };

@@ -2,6 +2,7 @@
 
 #include "app/sections.h"
 #include "app/updatecheck.h"
+#include "render/templatecatalog.h"
 
 #include <QMainWindow>
 #include <QVector>
@@ -66,6 +67,8 @@ public:
     QTabWidget* pageControl() const { return m_pageControl; }
     QWidget* page(int index) const;
     editors::DesignPage* designPage() const { return m_designPage; }
+    // The templates of the design page, in its order, found at start.
+    const render::TemplateCatalog& templates() const { return m_templates; }
     QAbstractButton* navigationButton(int index) const { return m_navButtons[size_t(index)]; }
     DataSetAction* action(const QString& name) const;
     const QVector<DataSetAction*>& actionList() const { return m_actions; }
@@ -177,6 +180,7 @@ private:
     std::array<QAbstractButton*, kPageCount> m_navButtons{};
     std::array<QWidget*, kSectionCount> m_markers{};
     QVector<DataSetAction*> m_actions;
+    render::TemplateCatalog m_templates;
     editors::DesignPage* m_designPage = nullptr;
     std::unique_ptr<CvOutput> m_cvOutput;
 

@@ -15,10 +15,34 @@
 #include "editors/ratedpage.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QMenu>
 #include <QTabWidget>
 
 namespace sorelta::app {
+
+namespace {
+
+// What the design page offers for a template: its tab and its colours.
+editors::TemplateChoice templateChoice(const render::TemplateEntry& t)
+{
+    using Side = editors::TemplateChoice::Side;
+    editors::TemplateChoice c;
+    c.caption = t.caption;
+    c.toolTip = t.builtin ? t.name : QStringLiteral("%1\n%2").arg(t.name, QDir::toNativeSeparators(t.source));
+    switch (t.side) {
+    case render::SideColourUse::LeftColumn: c.side = Side::LeftColumn; break;
+    case render::SideColourUse::RightColumn: c.side = Side::RightColumn; break;
+    case render::SideColourUse::Accent: c.side = Side::Accent; break;
+    case render::SideColourUse::None: c.side = Side::None; break;
+    }
+    c.sideText = t.sideText;
+    c.topColour = t.topColour;
+    c.topText = t.topText;
+    return c;
+}
+
+} // namespace
 
 void MainWindow::buildPages()
 {
@@ -45,14 +69,24 @@ void MainWindow::buildPageEditors()
     new editors::CertificatesPage(page(10), dm);
     new editors::SocialPage(page(11), dm);
     new editors::SpecialPage(page(12), dm);
-    m_designPage = new editors::DesignPage(page(kCvPage));
+    // the built-in templates and the template files beside the program and
+    // in the user's folder; files that cannot be used are named on the page
+    m_templates = render::findTemplates(render::templateFolders(m_options.programDir));
+    QVector<editors::TemplateChoice> choices;
+    for (const render::TemplateEntry& t : std::as_const(m_templates.templates))
+        choices.append(templateChoice(t));
+    m_designPage = new editors::DesignPage(page(kCvPage), choices, m_templates.problems);
     m_designPage->setPrinterIcon(ImageList::icon(15));
     m_designPage->setTabIcon(ImageList::icon(17));
-    m_cvOutput = std::make_unique<CvOutput>(this, dm);
+    m_cvOutput = std::make_unique<CvOutput>(this, dm, m_templates.templates);
     const std::array<void (MainWindow::*)(), 4> prepare = {&MainWindow::Btn_Sablon1Click, &MainWindow::Btn_Sablon2Click,
                                                            &MainWindow::Btn_Sablon3Click, &MainWindow::Btn_Sablon4Click};
-    for (int i = 0; i < 4; ++i)
-        connect(m_designPage->prepareButton(i), &QAbstractButton::clicked, this, prepare[size_t(i)]);
+    for (int i = 0; i < m_designPage->templateCount(); ++i) {
+        if (i < int(prepare.size()))
+            connect(m_designPage->prepareButton(i), &QAbstractButton::clicked, this, prepare[size_t(i)]);
+        else
+            connect(m_designPage->prepareButton(i), &QAbstractButton::clicked, this, [this, i] { prepareCv(i); });
+    }
 
     // the real CV on the design page and in the "Önizleme" window
     auto* preview = new PreviewController(this, dm, m_designPage);

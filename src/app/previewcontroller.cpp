@@ -6,6 +6,7 @@
 #include "app/sections.h"
 #include "data/datamodule.h"
 #include "editors/designpage.h"
+#include "render/sampleperson.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -38,7 +39,11 @@ PreviewController::PreviewController(MainWindow* window, data::DataModule* dm, e
     setObjectName(QStringLiteral("PreviewController"));
     m_design = new PreviewRenderer(
         [this]() -> std::optional<PreviewRequest> {
+            // without a person the page shows the template with a sample person
             std::optional<PreviewRequest> r = currentRequest();
+            m_designSample = !r;
+            if (!r)
+                r = sampleRequest();
             if (r) {
                 r->sheets = {0};
                 r->dpi = kDesignDpi * m_designPage->page()->devicePixelRatioF();
@@ -48,7 +53,6 @@ PreviewController::PreviewController(MainWindow* window, data::DataModule* dm, e
         this);
     m_design->setObjectName(QStringLiteral("DesignPreviewRenderer"));
     connect(m_design, &PreviewRenderer::rendered, this, &PreviewController::designRendered);
-    connect(m_design, &PreviewRenderer::nothingToRender, m_designPage, &editors::DesignPage::showSchematic);
 
     for (data::Dataset* ds : dm->datasets()) {
         // whole rows: a stored edit, another person, a deletion, a refresh;
@@ -101,11 +105,28 @@ std::optional<PreviewRequest> PreviewController::currentRequest() const
 {
     if (!m_dm->isOpen() || m_dm->rowCount(QStringLiteral("Personel")) == 0)
         return std::nullopt;
+    return requestFor(ReportSnapshot::copy(*m_dm, reportNames()));
+}
+
+std::optional<PreviewRequest> PreviewController::sampleRequest() const
+{
+    // copied once: the sample never changes
+    static const std::shared_ptr<const ReportSnapshot> sample =
+        ReportSnapshot::copy(render::samplePerson(), reportNames());
+    return requestFor(sample);
+}
+
+std::optional<PreviewRequest> PreviewController::requestFor(std::shared_ptr<const ReportSnapshot> data) const
+{
     const editors::DesignOptions design = m_designPage->options();
+    const QVector<render::TemplateEntry>& templates = m_main->templates().templates;
+    if (design.templateIndex < 0 || design.templateIndex >= templates.size())
+        return std::nullopt;
     PreviewRequest r;
     r.templateNumber = design.templateIndex + 1;
+    r.templateSource = templates[design.templateIndex].source;
     r.options = readCvOptions(m_main, design);
-    r.data = ReportSnapshot::copy(*m_dm, reportNames());
+    r.data = std::move(data);
     return r;
 }
 
@@ -128,9 +149,16 @@ void PreviewController::designRendered(const PreviewResult& result)
     if (it != result.images.cend()) {
         QImage picture = *it;
         picture.setDevicePixelRatio(m_designPage->page()->devicePixelRatioF());
-        m_designPage->showCvPicture(index, picture, QStringLiteral("Sayfa 1 / %1").arg(result.sheetCount));
+        m_designPage->showCvPicture(index, picture,
+                                    m_designSample ? QStringLiteral("Örnek kişi ile")
+                                                   : QStringLiteral("Sayfa 1 / %1").arg(result.sheetCount));
     }
-    m_designPage->setPreviewNotes(previewNotes(result));
+    // how long the sample's CV is says nothing about the user's; a failure
+    // and titles that do not fit do
+    PreviewResult noted = result;
+    if (m_designSample)
+        noted.sheetCount = qMin(noted.sheetCount, 1);
+    m_designPage->setPreviewNotes(previewNotes(noted));
 }
 
 void PreviewController::showPreviewWindow()

@@ -20,7 +20,8 @@ namespace sorelta::app {
 class MainWindow;
 
 // Keeps the design page's template previews and the "Önizleme" window
-// showing the current person's real CV: it watches everything the CV is
+// showing the current person's real CV (the design page a sample person's
+// while there is none): it watches everything the CV is
 // made of (stored rows, the person, section titles, "Göster" boxes, the
 // personal switches, colours and styles) and has the previews drawn again,
 // off the GUI thread, while they are in sight.
@@ -35,6 +36,9 @@ public:
     PreviewWindow* previewWindow() const { return m_window; }
     // What a preview of the selected template draws now; nothing without a person.
     std::optional<PreviewRequest> currentRequest() const;
+    // The selected template with the sample person, which the design page
+    // shows while there is no person.
+    std::optional<PreviewRequest> sampleRequest() const;
 
 public slots:
     // Opens (or raises) the "Önizleme" window.
@@ -46,6 +50,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The selected template with the live options, for `data`.
+    std::optional<PreviewRequest> requestFor(std::shared_ptr<const ReportSnapshot> data) const;
     void designRendered(const PreviewResult& result);
     void watchControls();
 
@@ -55,6 +61,7 @@ private:
     PreviewRenderer* m_design = nullptr;
     QPointer<PreviewWindow> m_window;
     bool m_designStale = true;
+    bool m_designSample = false; // the design page's render under way or last shown is of the sample person
 };
 
 } // namespace sorelta::app

@@ -3,6 +3,7 @@
 #include "render/layout.h"
 #include "render/loader.h"
 #include "render/sheetpainter.h"
+#include "render/templatecatalog.h"
 
 #include <QSet>
 #include <QThread>
@@ -149,7 +150,7 @@ QImage sheetPicture(const render::DisplayList& list, int sheet, double dpi, rend
 
 bool sameLayoutInputs(const PreviewRequest& a, const PreviewRequest& b)
 {
-    return a.templateNumber == b.templateNumber && sameOptions(a.options, b.options) && a.data && b.data
+    return a.templateNumber == b.templateNumber && a.templateSource == b.templateSource && sameOptions(a.options, b.options) && a.data && b.data
         && (a.data == b.data || *a.data == *b.data);
 }
 
@@ -163,18 +164,20 @@ PreviewResult PreviewEngine::render(const PreviewRequest& request)
     PreviewResult result;
     result.templateNumber = request.templateNumber;
     result.dpi = request.dpi;
-    if (!request.data || request.templateNumber < 1 || request.templateNumber > 4) {
+    const bool builtin = request.templateSource.isEmpty();
+    if (!request.data || (builtin && !render::hasBuiltinTemplate(request.templateNumber))) {
         result.error = QStringLiteral("şablon yok");
         return result;
     }
     if (!m_valid || !sameLayoutInputs(request, m_laidOut)) {
-        auto& slot = m_templates[size_t(request.templateNumber - 1)];
+        const QString source = builtin ? render::builtinTemplatePath(request.templateNumber) : request.templateSource;
+        auto& slot = m_templates[source];
         m_valid = false;
         m_list = {};
         try {
             if (!slot)
-                slot = render::loadBuiltinTemplate(request.templateNumber);
-            render::prepareTemplate(*slot, request.templateNumber, request.options, *request.data);
+                slot = render::loadCheckedTemplate(source);
+            render::prepareTemplate(*slot, request.options, *request.data);
             m_list = render::layoutTemplate(*slot, *request.data);
         } catch (const std::exception& e) {
             result.error = QString::fromUtf8(e.what());

@@ -13,6 +13,7 @@
 #include <QVector>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -52,10 +53,11 @@ private:
 
 bool sameOptions(const render::CvOptions& a, const render::CvOptions& b);
 
-// One preview to draw: template 1..4 prepared with the options for the
-// data, and the sheets wanted at `dpi` dots per inch.
+// One preview to draw: a template prepared with the options for the data,
+// and the sheets wanted at `dpi` dots per inch.
 struct PreviewRequest {
-    int templateNumber = 1;
+    int templateNumber = 1;     // its place on the design page, from 1
+    QString templateSource;     // its file or resource path; empty: built-in template `templateNumber`
     render::CvOptions options;
     std::shared_ptr<const ReportSnapshot> data;
     QVector<int> sheets{0};
@@ -77,7 +79,7 @@ struct PreviewResult {
 // is well.
 QStringList previewNotes(const PreviewResult& result);
 
-// Prepares, lays out and paints previews. Keeps the four templates and the
+// Prepares, lays out and paints previews. Keeps the templates used and the
 // last display list, so a request for other sheets or another size of the
 // same CV only paints. Not thread-safe: one thread uses one engine.
 class PreviewEngine {
@@ -89,7 +91,7 @@ public:
     const render::DisplayList& displayList() const { return m_list; }
 
 private:
-    std::array<std::unique_ptr<render::Template>, 4> m_templates;
+    std::map<QString, std::unique_ptr<render::Template>> m_templates; // by source
     render::DisplayList m_list;
     PreviewRequest m_laidOut; // the inputs of m_list
     std::unique_ptr<render::ImageStore> m_images; // pictures decoded for m_list

@@ -194,6 +194,19 @@ QString DataModule::reportName(Section s)
     return {};
 }
 
+QStringList DataModule::reportColumns(const QString& reportName)
+{
+    const auto defs = tables();
+    QStringList out;
+    for (int i = 0; i < int(std::size(kDatasets)); ++i) {
+        if (reportName.compare(QLatin1String(kDatasets[i].report), Qt::CaseInsensitive) != 0)
+            continue;
+        for (const ColumnDef& c : defs[i].columns)
+            out << QLatin1String(c.name);
+    }
+    return out;
+}
+
 Dataset* DataModule::datasetForReport(const QString& reportName) const
 {
     for (int i = 0; i < int(std::size(kDatasets)); ++i) {

@@ -73,6 +73,10 @@ public:
     DataSource* source(Section s) const;
     // Report dataset name of a section ("Personel", "Egitim", ...).
     static QString reportName(Section s);
+    // The column names a report dataset has (names compare ignoring case),
+    // in table order; empty for a name that is no report dataset. What a
+    // template's field references may name.
+    static QStringList reportColumns(const QString& reportName);
     Dataset* datasetForReport(const QString& reportName) const;
 
     // ReportData: Personel yields the current person only; every other row

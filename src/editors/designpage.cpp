@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -62,42 +64,6 @@ void Shape::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
-// --- previews -------------------------------------------------------------
-
-QPixmap templatePreview(int templateIndex)
-{
-    QPixmap pix(210, 297);
-    pix.fill(Qt::white);
-    QPainter p(&pix);
-    p.setPen(QColor(160, 160, 160));
-    p.drawRect(0, 0, 209, 296);
-    const QColor heading(90, 90, 90);
-    const QColor text(200, 200, 200);
-    const bool right = templateIndex == 2;
-    const bool top = templateIndex == 1 || templateIndex == 2;
-    const int mainLeft = right ? 10 : 71;
-    const int mainWidth = right ? 135 : 129;
-    int y = top ? 72 : 16;
-    if (!top) {
-        // name and profession at the top of the main column
-        p.fillRect(mainLeft, y, 90, 7, heading);
-        p.fillRect(mainLeft, y + 11, 60, 4, text);
-        y += 28;
-    }
-    // sections: a heading mark with a rule and a few text lines
-    for (int s = 0; s < 5 && y < 280; ++s) {
-        p.fillRect(mainLeft, y, 42, 5, heading);
-        p.fillRect(mainLeft, y + 7, mainWidth, 1, heading);
-        y += 12;
-        for (int l = 0; l < 4 && y < 285; ++l) {
-            p.fillRect(mainLeft + (l == 0 ? 0 : 6), y, mainWidth - (l == 0 ? 0 : 6) - (l % 2) * 20, 3, text);
-            y += 7;
-        }
-        y += 8;
-    }
-    return pix;
-}
-
 // --- DesignPage --------------------------------------------------------------
 
 QColor DesignPage::menuHighlight()
@@ -110,24 +76,41 @@ int DesignPage::itemIndex(const QComboBox* combo)
     return combo->findText(combo->currentText(), Qt::MatchExactly);
 }
 
-DesignPage::DesignPage(QWidget* page)
+namespace {
+
+// The widest a template's name is written on its tab, in pixels.
+constexpr int kMaxCaptionWidth = 110;
+
+// The style of the preview tabs: the application's, with less room beside
+// a tab's icon and caption.
+class NarrowTabStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return 12;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+// A sheet with nothing on it yet: what a preview shows until its CV is drawn.
+QPixmap blankSheet()
+{
+    QPixmap pix(210, 297);
+    pix.fill(Qt::white);
+    QPainter p(&pix);
+    p.setPen(QColor(160, 160, 160));
+    p.drawRect(0, 0, 209, 296);
+    return pix;
+}
+
+} // namespace
+
+DesignPage::DesignPage(QWidget* page, const QVector<TemplateChoice>& templates, const QStringList& problems)
     : QObject(page)
     , m_page(page)
 {
     setObjectName(QStringLiteral("DesignPage"));
-
-    for (int i = 0; i < 4; ++i) {
-        auto* b = new QToolButton(page);
-        b->setObjectName(QStringLiteral("Btn_Sablon%1").arg(i + 1));
-        b->setText(QStringLiteral("HAZIRLA"));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setAutoRaise(true);
-        b->setIconSize(QSize(16, 16));
-        b->setGeometry(495, 78, 101, 64);
-        b->setVisible(i == 0);
-        connect(b, &QToolButton::clicked, this, [this, i] { emit prepareRequested(i); });
-        m_prepare[size_t(i)] = b;
-    }
 
     auto* radio = new QWidget(page);
     radio->setObjectName(QStringLiteral("RadioGroup1"));
@@ -141,29 +124,49 @@ DesignPage::DesignPage(QWidget* page)
     group->addButton(m_docx, 1);
     m_pdf->setChecked(true);
 
-    // template previews
+    // a preview tab and a "HAZIRLA" button per template; the first four
+    // keep the names they have always had
     m_previews = new QTabWidget(page);
     m_previews->setObjectName(QStringLiteral("PageControl2"));
     m_previews->setGeometry(223, 56, 248, 386);
-    m_previews->setUsesScrollButtons(false);
+    // narrower tabs than the style's, so five fit side by side; more scroll
+    auto* narrow = new NarrowTabStyle;
+    narrow->setParent(m_previews);
+    m_previews->tabBar()->setStyle(narrow);
     const char* sheets[] = {"TabSheet15", "TabSheet16", "TabSheet17", "TabSheet18"};
     const char* images[] = {"Image2", "Image17", "Image18", "Image16"};
-    QWidget* tabs[4];
-    for (int i = 0; i < 4; ++i) {
+    const QPixmap blank = blankSheet();
+    for (int i = 0; i < templates.size(); ++i) {
+        const int number = i + 1;
+        Tab t;
+        t.choice = templates[i];
+        t.prepare = new QToolButton(page);
+        t.prepare->setObjectName(QStringLiteral("Btn_Sablon%1").arg(number));
+        t.prepare->setText(QStringLiteral("HAZIRLA"));
+        t.prepare->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        t.prepare->setAutoRaise(true);
+        t.prepare->setIconSize(QSize(16, 16));
+        t.prepare->setGeometry(495, 78, 101, 64);
+        connect(t.prepare, &QToolButton::clicked, this, [this, i] { emit prepareRequested(i); });
+
         auto* tab = new QWidget;
-        tab->setObjectName(QLatin1String(sheets[i]));
-        auto* image = new QLabel(tab);
-        image->setObjectName(QLatin1String(images[i]));
-        image->setGeometry(14, 27, 210, 297);
-        image->setPixmap(templatePreview(i));
-        m_images[size_t(i)] = image;
-        auto* caption = new QLabel(tab);
-        caption->setObjectName(QStringLiteral("Lbl_Sayfa%1").arg(i + 1));
-        caption->setGeometry(14, 326, 210, 22);
-        caption->setAlignment(Qt::AlignCenter);
-        m_captions[size_t(i)] = caption;
-        m_previews->addTab(tab, QString::number(i + 1));
-        tabs[i] = tab;
+        tab->setObjectName(i < 4 ? QLatin1String(sheets[i]) : QStringLiteral("TabSheet_Sablon%1").arg(number));
+        t.image = new QLabel(tab);
+        t.image->setObjectName(i < 4 ? QLatin1String(images[i]) : QStringLiteral("Image_Sablon%1").arg(number));
+        t.image->setGeometry(14, 27, 210, 297);
+        t.image->setPixmap(blank);
+        t.caption = new QLabel(tab);
+        t.caption->setObjectName(QStringLiteral("Lbl_Sayfa%1").arg(number));
+        t.caption->setGeometry(14, 326, 210, 22);
+        t.caption->setAlignment(Qt::AlignCenter);
+        // a long name is cut short on its tab; the tooltip holds it whole
+        const QString caption =
+            m_previews->fontMetrics().elidedText(t.choice.caption, Qt::ElideRight, kMaxCaptionWidth);
+        const int at = m_previews->addTab(tab, caption);
+        m_previews->setTabToolTip(at, t.choice.toolTip.isEmpty() || caption == t.choice.caption
+                                          ? t.choice.toolTip
+                                          : t.choice.caption + QLatin1Char('\n') + t.choice.toolTip);
+        m_tabs.append(t);
     }
     m_notes = new QLabel(page);
     m_notes->setObjectName(QStringLiteral("Lbl_Onizleme"));
@@ -178,35 +181,24 @@ DesignPage::DesignPage(QWidget* page)
     previewButton->setToolTip(QStringLiteral("Cv'nin bütün sayfalarını okunur boyda göster"));
     previewButton->setGeometry(495, 245, 101, 30);
     connect(previewButton, &QToolButton::clicked, this, &DesignPage::previewRequested);
-    const QColor top = menuHighlight();
-    const QColor white = Qt::white;
-    // side-column and top areas first, bars and photo frames above them
-    new Shape(tabs[0], "Shp1", {14, 27, 61, 298}, kTeal, 1);
-    new Shape(tabs[0], "Shape1", {24, 240, 40, 4}, white, 0);
-    new Shape(tabs[0], "Shape2", {24, 252, 40, 4}, white, 0);
-    new Shape(tabs[0], "Shape3", {24, 43, 40, 40}, white, 1);
 
-    new Shape(tabs[1], "Shape8", {14, 27, 61, 298}, kTeal, 1);
-    new Shape(tabs[1], "Shape12", {20, 32, 201, 59}, top, 1);
-    new Shape(tabs[1], "Shape10", {24, 250, 40, 4}, white, 0);
-    new Shape(tabs[1], "Shape11", {24, 262, 40, 4}, white, 0);
-    new Shape(tabs[1], "Shape13", {83, 51, 40, 4}, white, 0);
-    new Shape(tabs[1], "Shape14", {83, 63, 40, 4}, white, 0);
-    new Shape(tabs[1], "Shape9", {24, 43, 40, 40}, white, 1);
-
-    new Shape(tabs[2], "Shape15", {164, 27, 61, 298}, kTeal, 1);
-    new Shape(tabs[2], "Shape17", {19, 32, 202, 59}, top, 1);
-    new Shape(tabs[2], "Shape21", {174, 270, 40, 4}, white, 0);
-    new Shape(tabs[2], "Shape22", {174, 282, 40, 4}, white, 0);
-    new Shape(tabs[2], "Shape19", {93, 51, 40, 4}, white, 0);
-    new Shape(tabs[2], "Shape20", {93, 63, 40, 4}, white, 0);
-    new Shape(tabs[2], "Shape18", {174, 40, 40, 40}, white, 1);
-    new Shape(tabs[2], "Shape16", {174, 43, 40, 40}, white, 1);
-
-    new Shape(tabs[3], "Shape5", {14, 27, 61, 298}, kTeal, 1);
-    new Shape(tabs[3], "Shape6", {24, 240, 40, 4}, white, 0);
-    new Shape(tabs[3], "Shape7", {24, 252, 40, 4}, white, 0);
-    new Shape(tabs[3], "Shape4", {24, 43, 40, 40}, white, 1);
+    // template files that cannot be used: each says what is wrong, in a line
+    m_problems = new QLabel(page);
+    m_problems->setObjectName(QStringLiteral("Lbl_SablonHata"));
+    m_problems->setGeometry(481, 285, 180, 157);
+    m_problems->setWordWrap(true);
+    m_problems->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_problems->setTextFormat(Qt::PlainText);
+    m_problems->setStyleSheet(QStringLiteral("color: #b00000;"));
+    if (!problems.isEmpty()) {
+        QString text = problems.size() == 1 ? QStringLiteral("Kullanılamayan şablon dosyası:")
+                                            : QStringLiteral("Kullanılamayan şablon dosyaları:");
+        for (const QString& p : problems)
+            text += QLatin1Char('\n') + p;
+        m_problems->setText(text);
+        m_problems->setToolTip(text);
+    }
+    m_problems->setVisible(!problems.isEmpty());
     connect(m_previews, &QTabWidget::currentChanged, this, &DesignPage::PageControl2Change);
 
     // options
@@ -234,13 +226,13 @@ DesignPage::DesignPage(QWidget* page)
         const char* caption;
         int y;
         QColor colour;
-        bool shown;
     };
+    const QColor white = Qt::white;
     const Swatch swatches[] = {
-        {"Shp_SolRenk", "Label20", "Sol sütun rengi", 131, kTeal, true},
-        {"Shp_SolYazi", "Label21", "Sütun yazı rengi", 167, white, true},
-        {"Shp_UstRenk", "Label22", "Üst alan rengi", 203, top, false},
-        {"Shp_UstYazi", "Label23", "Üst alan yazı rengi", 239, white, false},
+        {"Shp_SolRenk", "Label20", "Sol sütun rengi", 131, kTeal},
+        {"Shp_SolYazi", "Label21", "Sütun yazı rengi", 167, white},
+        {"Shp_UstRenk", "Label22", "Üst alan rengi", 203, menuHighlight()},
+        {"Shp_UstYazi", "Label23", "Üst alan yazı rengi", 239, white},
     };
     for (const Swatch& s : swatches) {
         auto* swatch = new Shape(box, s.shape, {23, s.y, 40, 28}, s.colour, 3, kSilver);
@@ -248,10 +240,6 @@ DesignPage::DesignPage(QWidget* page)
         auto* label = new QLabel(QString::fromUtf8(s.caption), box);
         label->setObjectName(QLatin1String(s.label));
         label->setGeometry(71, s.y, 130, 28);
-        swatch->setVisible(s.shown);
-        label->setVisible(s.shown);
-        if (QLatin1String(s.label) == QLatin1String("Label20"))
-            m_sideLabel = label;
     }
     connect(shape("Shp_SolRenk"), &Shape::mouseDown, this, &DesignPage::Shp_SolRenkMouseDown);
     connect(shape("Shp_SolYazi"), &Shape::mouseDown, this, &DesignPage::Shp_SolYaziMouseDown);
@@ -259,27 +247,15 @@ DesignPage::DesignPage(QWidget* page)
     connect(shape("Shp_UstYazi"), &Shape::mouseDown, this, &DesignPage::Shp_UstYaziMouseDown);
     connect(m_graphStyle, &QComboBox::currentTextChanged, this, &DesignPage::optionsChanged);
     connect(m_imageFormat, &QComboBox::currentTextChanged, this, &DesignPage::optionsChanged);
+    PageControl2Change(m_previews->currentIndex());
 }
 
 void DesignPage::showCvPicture(int templateIndex, const QImage& picture, const QString& caption)
 {
-    QWidget* tab = m_previews->widget(templateIndex);
-    // the real CV carries its own colours: the schematic's rectangles go
-    for (Shape* s : tab->findChildren<Shape*>())
-        s->hide();
-    m_images[size_t(templateIndex)]->setPixmap(QPixmap::fromImage(picture));
-    m_captions[size_t(templateIndex)]->setText(caption);
-}
-
-void DesignPage::showSchematic()
-{
-    for (int i = 0; i < 4; ++i) {
-        for (Shape* s : m_previews->widget(i)->findChildren<Shape*>())
-            s->show();
-        m_images[size_t(i)]->setPixmap(templatePreview(i));
-        m_captions[size_t(i)]->clear();
-    }
-    m_notes->clear();
+    if (templateIndex < 0 || templateIndex >= m_tabs.size())
+        return;
+    m_tabs[templateIndex].image->setPixmap(QPixmap::fromImage(picture));
+    m_tabs[templateIndex].caption->setText(caption);
 }
 
 void DesignPage::setPreviewNotes(const QStringList& notes)
@@ -294,8 +270,8 @@ Shape* DesignPage::shape(const char* name) const
 
 void DesignPage::setPrinterIcon(const QIcon& icon)
 {
-    for (QToolButton* b : m_prepare)
-        b->setIcon(icon);
+    for (const Tab& t : std::as_const(m_tabs))
+        t.prepare->setIcon(icon);
 }
 
 void DesignPage::setTabIcon(const QIcon& icon)
@@ -304,52 +280,66 @@ void DesignPage::setTabIcon(const QIcon& icon)
         m_previews->setTabIcon(i, icon);
 }
 
+// Exactly the selected template's "HAZIRLA" button shows, and the swatches
+// of the colours that template takes.
 void DesignPage::PageControl2Change(int index)
 {
-    for (int i = 0; i < 4; ++i)
-        m_prepare[size_t(i)]->setVisible(i == index);
-    const bool topArea = index == 1 || index == 2;
-    for (const char* name : {"Shp_UstRenk", "Shp_UstYazi", "Label22", "Label23"}) {
-        if (auto* w = m_page->findChild<QWidget*>(QLatin1String(name)))
-            w->setVisible(topArea);
+    for (int i = 0; i < m_tabs.size(); ++i)
+        m_tabs[i].prepare->setVisible(i == index);
+    const TemplateChoice choice = index >= 0 && index < m_tabs.size() ? m_tabs[index].choice : TemplateChoice{};
+    using Side = TemplateChoice::Side;
+    const struct {
+        const char* swatch;
+        const char* label;
+        bool shown;
+    } rows[] = {
+        {"Shp_SolRenk", "Label20", choice.side != Side::None},
+        {"Shp_SolYazi", "Label21", choice.sideText},
+        {"Shp_UstRenk", "Label22", choice.topColour},
+        {"Shp_UstYazi", "Label23", choice.topText},
+    };
+    for (const auto& r : rows) {
+        for (const char* name : {r.swatch, r.label}) {
+            if (auto* w = m_page->findChild<QWidget*>(QLatin1String(name)))
+                w->setVisible(r.shown);
+        }
     }
-    m_sideLabel->setText(index == 2 ? QStringLiteral("Sağ sütun rengi") : QStringLiteral("Sol sütun rengi"));
+    if (auto* side = m_page->findChild<QLabel*>(QStringLiteral("Label20"))) {
+        side->setText(choice.side == Side::RightColumn ? QStringLiteral("Sağ sütun rengi")
+                      : choice.side == Side::Accent    ? QStringLiteral("Vurgu rengi")
+                                                       : QStringLiteral("Sol sütun rengi"));
+    }
     emit optionsChanged();
 }
 
-void DesignPage::pickInto(Shape* swatch, std::initializer_list<const char*> previews)
+void DesignPage::pick(Shape* swatch)
 {
     const std::optional<QColor> chosen = Messages::pickColor(m_page->window(), m_lastColor);
     if (!chosen)
         return;
     m_lastColor = *chosen;
     swatch->setBrushColor(*chosen);
-    for (const char* name : previews) {
-        if (Shape* s = shape(name))
-            s->setBrushColor(*chosen);
-    }
     emit optionsChanged();
 }
 
 void DesignPage::Shp_SolRenkMouseDown()
 {
-    pickInto(shape("Shp_SolRenk"), {"Shp1", "Shape5", "Shape8", "Shape15"});
+    pick(shape("Shp_SolRenk"));
 }
 
 void DesignPage::Shp_SolYaziMouseDown()
 {
-    pickInto(shape("Shp_SolYazi"),
-             {"Shape1", "Shape2", "Shape6", "Shape7", "Shape10", "Shape11", "Shape21", "Shape22"});
+    pick(shape("Shp_SolYazi"));
 }
 
 void DesignPage::Shp_UstRenkMouseDown()
 {
-    pickInto(shape("Shp_UstRenk"), {"Shape12", "Shape17"});
+    pick(shape("Shp_UstRenk"));
 }
 
 void DesignPage::Shp_UstYaziMouseDown()
 {
-    pickInto(shape("Shp_UstYazi"), {"Shape13", "Shape14", "Shape19", "Shape20"});
+    pick(shape("Shp_UstYazi"));
 }
 
 DesignOptions DesignPage::options() const

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QWidget>
-#include <array>
+#include <QVector>
 
 class QAbstractButton;
 class QComboBox;
@@ -16,8 +16,7 @@ class QToolButton;
 
 namespace sorelta::editors {
 
-// A filled rectangle with an optional outline; the colour swatches and the
-// recolourable parts of the template previews.
+// A filled rectangle with an optional outline: a colour swatch.
 class Shape : public QWidget {
     Q_OBJECT
 public:
@@ -41,7 +40,7 @@ private:
 
 // What the design page holds for the preparation of a CV.
 struct DesignOptions {
-    int templateIndex = 0;   // 0..3, the selected preview
+    int templateIndex = 0;   // the selected template (tab), from 0
     QColor sideColor;        // side-column colour
     QColor sideTextColor;    // side-column text colour
     QColor topColor;         // top-area colour
@@ -51,18 +50,36 @@ struct DesignOptions {
     int outputFormat = 0;    // 0 "PDF", 1 "WORD (docx)"
 };
 
-// The CV design page (TabSheet14): the four "HAZIRLA" buttons, the output
-// format, the template previews and the colour and style options. The
+// One template the page offers, and which colours it takes: the swatches
+// shown while its tab is selected.
+struct TemplateChoice {
+    // Where the side colour goes: a column on the left or on the right,
+    // only accents (rules), or nowhere.
+    enum class Side { LeftColumn, RightColumn, Accent, None };
+
+    QString caption;         // the tab's caption
+    QString toolTip;
+    Side side = Side::LeftColumn;
+    bool sideText = true;    // the side-text colour shows somewhere
+    bool topColour = false;  // a top area
+    bool topText = false;    // text on the top area
+};
+
+// The CV design page (TabSheet14): a preview tab and a "HAZIRLA" button
+// per template, the output format, and the colour and style options. The
 // options live in the controls for the run and start from their initial
 // values at every start.
 class DesignPage : public QObject {
     Q_OBJECT
 public:
-    DesignPage(QWidget* page);
+    // `templates`: one tab each, in order; `problems`: one line per
+    // template file that cannot be used, shown under the buttons.
+    DesignPage(QWidget* page, const QVector<TemplateChoice>& templates, const QStringList& problems = {});
 
     QWidget* page() const { return m_page; }
     DesignOptions options() const;
-    QToolButton* prepareButton(int templateIndex) const { return m_prepare[size_t(templateIndex)]; }
+    int templateCount() const { return int(m_tabs.size()); }
+    QToolButton* prepareButton(int templateIndex) const { return m_tabs.value(templateIndex).prepare; }
     void setPrinterIcon(const QIcon& icon);
     void setTabIcon(const QIcon& icon);
 
@@ -72,12 +89,9 @@ public:
     // The initial top-area colour: the desktop's menu highlight.
     static QColor menuHighlight();
 
-    // The preview of template 0..3 shows `picture` (sheet 1 of the real
-    // CV, 210 x 297 logical pixels) in place of the schematic drawing, with
-    // `caption` under it (the sheet count).
+    // The preview of template `templateIndex` shows `picture` (sheet 1 of
+    // a CV, 210 x 297 logical pixels) with `caption` under it.
     void showCvPicture(int templateIndex, const QImage& picture, const QString& caption);
-    // Every preview shows its schematic drawing again (no person).
-    void showSchematic();
     // Words under the previews: what needs the user's attention.
     void setPreviewNotes(const QStringList& notes);
 
@@ -89,7 +103,7 @@ public slots:
     void Shp_UstYaziMouseDown();
 
 signals:
-    // A "HAZIRLA" button was pressed for template 0..3.
+    // A "HAZIRLA" button was pressed for template `templateIndex`.
     void prepareRequested(int templateIndex);
     // Something the previews show changed: a colour, the graph style, the
     // image format or the selected template.
@@ -98,7 +112,14 @@ signals:
     void previewRequested();
 
 private:
-    void pickInto(Shape* swatch, std::initializer_list<const char*> previews);
+    struct Tab {
+        TemplateChoice choice;
+        QToolButton* prepare = nullptr;
+        QLabel* image = nullptr;
+        QLabel* caption = nullptr;
+    };
+
+    void pick(Shape* swatch);
     Shape* shape(const char* name) const;
 
     QWidget* m_page;
@@ -107,15 +128,10 @@ private:
     QComboBox* m_imageFormat = nullptr;
     QRadioButton* m_pdf = nullptr;
     QRadioButton* m_docx = nullptr;
-    std::array<QToolButton*, 4> m_prepare{};
-    QLabel* m_sideLabel = nullptr;
-    std::array<QLabel*, 4> m_images{};
-    std::array<QLabel*, 4> m_captions{};
+    QVector<Tab> m_tabs;
     QLabel* m_notes = nullptr;
+    QLabel* m_problems = nullptr;
     QColor m_lastColor = Qt::black; // the picker opens on the last confirmed colour
 };
-
-// The schematic A4 picture of template 0..3 shown under its preview.
-QPixmap templatePreview(int templateIndex);
 
 } // namespace sorelta::editors

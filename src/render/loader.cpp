@@ -623,7 +623,7 @@ std::unique_ptr<Template> loadTemplateFile(const QString& path)
     }
 }
 
-static QString builtinPath(int number)
+QString builtinTemplatePath(int number)
 {
     return QStringLiteral(":/sorelta/templates/template%1.json").arg(number);
 }
@@ -631,14 +631,14 @@ static QString builtinPath(int number)
 bool hasBuiltinTemplate(int number)
 {
     initTemplateResources();
-    return QFile::exists(builtinPath(number));
+    return QFile::exists(builtinTemplatePath(number));
 }
 
 std::unique_ptr<Template> loadBuiltinTemplate(int number)
 {
     if (!hasBuiltinTemplate(number))
         throw TemplateError(QStringLiteral("template %1 is not available").arg(number).toStdString());
-    return loadTemplateFile(builtinPath(number));
+    return loadTemplateFile(builtinTemplatePath(number));
 }
 
 } // namespace sorelta::render

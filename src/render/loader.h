@@ -27,6 +27,8 @@ std::unique_ptr<Template> loadTemplateFile(const QString& path);
 // resources; throws TemplateError when that template is not there.
 std::unique_ptr<Template> loadBuiltinTemplate(int number);
 bool hasBuiltinTemplate(int number);
+// Where built-in template `number` lies in the resources.
+QString builtinTemplatePath(int number);
 
 // The colour of a colour name of the template format: "black", "white",
 // "grey", "window", "menuHighlight" or "#RRGGBB"; invalid when unknown.

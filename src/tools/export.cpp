@@ -9,6 +9,9 @@
 //
 //   sorelta-export --check-template FILE
 //
+// --template N counts the templates as the design page lists them: the
+// built-in ones, then the template files beside the program and in the
+// user's folder; each file it leaves out is named on stderr in one line.
 // Exit 0 on success; otherwise one line on stderr and exit 1, with no
 // partial output left behind.
 #include "data/datalocation.h"
@@ -20,8 +23,10 @@
 #include "render/layout.h"
 #include "render/loader.h"
 #include "render/preparation.h"
+#include "render/templatecatalog.h"
 #include "render/writers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,8 +48,8 @@ public:
 struct Arguments {
     QString db;                 // empty: found as the program finds it
     std::optional<qint64> person;
-    int templateNumber = 1;
-    QString templateFile;       // a template file instead of a built-in one
+    QString templateNumber = QStringLiteral("1"); // the Nth template of the design page
+    QString templateFile;       // a template file instead
     QString settings;
     QString format;
     QString output;
@@ -102,17 +107,14 @@ Arguments parseArguments(const QStringList& args)
             if (!ok)
                 throw Failure(QStringLiteral("--person wants a SabitID, not \"%1\"").arg(v));
         } else if (arg == u"--template") {
-            // a number picks a built-in template; anything else is a file
+            // a number picks a template as the design page lists them;
+            // anything else is a file
             bool number = false;
             v.toInt(&number);
-            if (number) {
-                int count = 0;
-                while (render::hasBuiltinTemplate(count + 1))
-                    ++count;
-                a.templateNumber = parseInt(arg, v, 1, count);
-            } else {
+            if (number)
+                a.templateNumber = v;
+            else
                 a.templateFile = v;
-            }
         }
         else if (arg == u"--settings")
             a.settings = v;
@@ -210,10 +212,7 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
 std::unique_ptr<render::Template> loadTemplateFile(const QString& path)
 {
     try {
-        auto t = render::loadTemplateFile(path);
-        if (!t->preparation.present)
-            throw Failure(QStringLiteral("%1: template: no \"preparation\" block").arg(QFileInfo(path).fileName()));
-        return t;
+        return render::loadCheckedTemplate(path);
     } catch (const render::TemplateError& e) {
         throw Failure(QString::fromStdString(e.what()));
     }
@@ -241,6 +240,19 @@ void useProgramData(Arguments& a)
         throw Failure(QStringLiteral("cannot enter the data folder %1").arg(QDir::toNativeSeparators(where.dataDir)));
 }
 
+// The Nth template as the design page lists them: the built-in ones, then
+// the files of the template folders. Files that cannot be used are named
+// on stderr, one line each, and the others still count.
+std::unique_ptr<render::Template> numberedTemplate(const QString& number)
+{
+    const render::TemplateCatalog catalog =
+        render::findTemplates(render::templateFolders(QCoreApplication::applicationDirPath()));
+    for (const QString& problem : catalog.problems)
+        std::fprintf(stderr, "sorelta-export: template file left out: %s\n", qPrintable(problem));
+    const int n = parseInt(QStringLiteral("--template"), number, 1, int(catalog.templates.size()));
+    return loadTemplateFile(catalog.templates[n - 1].source);
+}
+
 int run(const QStringList& args)
 {
     if (args.size() >= 2 && args[1] == u"--check-template") {
@@ -254,9 +266,7 @@ int run(const QStringList& args)
     const QFileInfo out(a.output);
     if (!out.absoluteDir().exists())
         throw Failure(QStringLiteral("cannot write %1: the folder %2 does not exist").arg(a.output, out.absolutePath()));
-    if (a.templateFile.isEmpty() && !render::hasBuiltinTemplate(a.templateNumber))
-        throw Failure(QStringLiteral("template %1 is not yet supported").arg(a.templateNumber));
-    auto tmpl = a.templateFile.isEmpty() ? render::loadBuiltinTemplate(a.templateNumber) : loadTemplateFile(a.templateFile);
+    auto tmpl = a.templateFile.isEmpty() ? numberedTemplate(a.templateNumber) : loadTemplateFile(a.templateFile);
     if (a.db.isEmpty())
         useProgramData(a);
     if (!QFileInfo(a.db).isFile())

@@ -11,9 +11,16 @@
 #include "render/layout.h"
 #include "render/loader.h"
 #include "render/preparation.h"
+#include "render/sampleperson.h"
+#include "render/templatecatalog.h"
 #include "render/writers.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -50,9 +57,35 @@ double differingShare(const QImage& a, const QImage& b)
     return double(differ) / double(x.width() * x.height());
 }
 
-struct PreviewFixture : ShellFixture {
-    explicit PreviewFixture(bool withPerson = true)
+// Sets XDG_DATA_HOME (the user's data folder) while it lives.
+class UserDataFolder {
+public:
+    explicit UserDataFolder(const QString& path)
+        : m_old(qgetenv("XDG_DATA_HOME"))
     {
+        qputenv("XDG_DATA_HOME", path.toLocal8Bit());
+    }
+    ~UserDataFolder() { qputenv("XDG_DATA_HOME", m_old); }
+
+private:
+    QByteArray m_old;
+};
+
+void writeFile(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(path);
+    f.write(text);
+}
+
+struct PreviewFixture : ShellFixture {
+    // `beforeStart` runs with the program's folder before the window is made.
+    explicit PreviewFixture(bool withPerson = true,
+                            const std::function<void(const QString& programDir)>& beforeStart = {})
+    {
+        if (beforeStart)
+            beforeStart(options.programDir);
         show();
         if (withPerson) {
             person = addPerson(QStringLiteral("AYŞE KAYA"));
@@ -68,10 +101,12 @@ struct PreviewFixture : ShellFixture {
     app::PreviewController* controller() const { return window()->findChild<app::PreviewController*>(); }
     app::PreviewRenderer* renderer() const { return controller()->designRenderer(); }
     editors::DesignPage* design() const { return window()->designPage(); }
+    QTabWidget* tabs() const { return find<QTabWidget>(QStringLiteral("PageControl2")); }
     QImage shownPicture(int tab = 0) const
     {
         const char* images[] = {"Image2", "Image17", "Image18", "Image16"};
-        return find<QLabel>(QLatin1String(images[tab]))->pixmap().toImage();
+        const QString name = tab < 4 ? QLatin1String(images[tab]) : QStringLiteral("Image_Sablon%1").arg(tab + 1);
+        return find<QLabel>(name)->pixmap().toImage();
     }
     QString caption(int tab = 0) const { return find<QLabel>(QStringLiteral("Lbl_Sayfa%1").arg(tab + 1))->text(); }
     QString notes() const { return find<QLabel>(QStringLiteral("Lbl_Onizleme"))->text(); }
@@ -85,12 +120,18 @@ struct PreviewFixture : ShellFixture {
         runIdle();
     }
 
-    // The display list HAZIRLA would lay out now for template `number`.
-    render::DisplayList expectedList(int number) const
+    // The display list HAZIRLA would lay out now for template `number`
+    // (or the template file `path`), for the current person or `data`.
+    render::DisplayList expectedList(int number, const data::ReportData* data = nullptr, const QString& path = {}) const
     {
-        auto t = render::loadBuiltinTemplate(number);
-        render::prepareTemplate(*t, number, app::readCvOptions(window(), design()->options()), *dataM());
-        return render::layoutTemplate(*t, *dataM());
+        const data::ReportData& d = data ? *data : *dataM();
+        auto t = path.isEmpty() ? render::loadBuiltinTemplate(number) : render::loadCheckedTemplate(path);
+        render::prepareTemplate(*t, app::readCvOptions(window(), design()->options()), d);
+        return render::layoutTemplate(*t, d);
+    }
+    QImage expectedPicture(int number, const data::ReportData* data = nullptr, const QString& path = {}) const
+    {
+        return render::renderSheetImage(expectedList(number, data, path), 0, 25.4);
     }
 
     void pickSideColour(const QColor& c)
@@ -102,32 +143,104 @@ struct PreviewFixture : ShellFixture {
 
 } // namespace
 
-TEST(Preview, WithoutAPersonTheSchematicDrawingStays)
+TEST(Preview, WithoutAPersonEachTemplateIsDrawnWithTheSamplePerson)
 {
     PreviewFixture f(false);
-    EXPECT_EQ(f.renderer()->renderCount(), 0);
-    EXPECT_EQ(f.shownPicture(), editors::templatePreview(0).toImage());
-    EXPECT_TRUE(f.find<QWidget>(QStringLiteral("Shp1"))->isVisible());
-    EXPECT_TRUE(f.caption().isEmpty());
+    const data::ReportData& sample = render::samplePerson();
+    EXPECT_EQ(f.renderer()->renderCount(), 1);
+    EXPECT_LT(differingShare(f.shownPicture(), f.expectedPicture(1, &sample)), 0.002);
+    EXPECT_EQ(f.caption(), QStringLiteral("Örnek kişi ile"));
+    EXPECT_TRUE(f.notes().isEmpty());
+    // a template written only as data gets its preview the same way
+    f.tabs()->setCurrentIndex(4);
+    f.settle();
+    EXPECT_LT(differingShare(f.shownPicture(4), f.expectedPicture(5, &sample)), 0.002);
+    EXPECT_GT(differingShare(f.shownPicture(4), f.expectedPicture(1, &sample)), 0.01);
+    f.tabs()->setCurrentIndex(0);
+    f.settle();
+    // a renamed title that does not fit is worth a word with the sample too
+    const QString longTitle = QStringLiteral("EĞİTİM HAYATIM, ALDIĞIM BÜTÜN DİPLOMALAR VE KATILDIĞIM BÜTÜN YAZ OKULLARI İLE SEMİNERLER");
+    f.window()->setButtonCaption(2, longTitle);
+    f.settle();
+    EXPECT_TRUE(f.notes().contains(longTitle)) << f.notes().toStdString();
+    f.window()->setButtonCaption(2, QStringLiteral("EĞİTİMLER"));
+    f.settle();
+    EXPECT_TRUE(f.notes().isEmpty()) << f.notes().toStdString();
 
-    // a person comes and goes: the real CV, then the drawing again
+    // a person comes and goes: the real CV, then the sample again
     f.addPerson(QStringLiteral("ALİ VELİ"));
     f.settle();
-    EXPECT_NE(f.shownPicture(), editors::templatePreview(0).toImage());
-    EXPECT_FALSE(f.find<QWidget>(QStringLiteral("Shp1"))->isVisible());
+    EXPECT_LT(differingShare(f.shownPicture(), f.expectedPicture(1)), 0.002);
+    EXPECT_GT(differingShare(f.shownPicture(), f.expectedPicture(1, &sample)), 0.01);
+    EXPECT_EQ(f.caption(), QStringLiteral("Sayfa 1 / 1"));
     Messages::setNextAnswer(true);
     f.window()->SpeedButton5Click();
     f.settle();
-    EXPECT_EQ(f.shownPicture(), editors::templatePreview(0).toImage());
-    EXPECT_TRUE(f.find<QWidget>(QStringLiteral("Shp1"))->isVisible());
+    EXPECT_LT(differingShare(f.shownPicture(), f.expectedPicture(1, &sample)), 0.002);
+    EXPECT_EQ(f.caption(), QStringLiteral("Örnek kişi ile"));
+}
+
+// Template files beside the program and in the user's folder get tabs of
+// their own after the built-in ones, previews drawn by the renderer, the
+// colour swatches their preparation asks for and a working "HAZIRLA"; a
+// broken one is named under the buttons.
+TEST(Preview, TemplateFilesGetTabsPreviewsAndButtonsOfTheirOwn)
+{
+    QTemporaryDir userData;
+    const UserDataFolder env(userData.path());
+    const QString userFolder = userData.filePath(QStringLiteral("sorelta/templates"));
+    // template 3 (column on the right, a top area) with a larger title
+    writeFile(userFolder + QStringLiteral("/a.json"), R"({"format":"sorelta-template 1","extends":"template3",
+        "name":"Benim","changes":{"M_Egitim":{"font":{"size":"16pt","bold":true}}}})");
+    writeFile(userFolder + QStringLiteral("/broken.json"), R"({"format":"sorelta-template 1","extends":"template1",
+        "name":"x","changes":{"M_Egitim":{"text":"[Egitim.\"okul\"]"}}})");
+    PreviewFixture f(true, [](const QString& programDir) {
+        writeFile(programDir + QStringLiteral("/templates/b.json"),
+                  R"({"format":"sorelta-template 1","extends":"template1","name":"Bir"})");
+    });
+
+    ASSERT_EQ(f.tabs()->count(), 7);
+    EXPECT_EQ(f.tabs()->tabText(4), QStringLiteral("5"));
+    EXPECT_EQ(f.tabs()->tabText(5), QStringLiteral("Benim"));
+    EXPECT_EQ(f.tabs()->tabText(6), QStringLiteral("Bir"));
+    auto* problems = f.find<QLabel>(QStringLiteral("Lbl_SablonHata"));
+    EXPECT_TRUE(problems->isVisible());
+    EXPECT_TRUE(problems->text().contains(
+        QStringLiteral("broken.json: page Page4 > H_Egitim > M_Egitim.text: no field \"okul\" in \"Egitim\"")))
+        << qPrintable(problems->text());
+
+    f.tabs()->setCurrentIndex(5);
+    f.settle();
+    const QString mine = userFolder + QStringLiteral("/a.json");
+    EXPECT_LT(differingShare(f.shownPicture(5), f.expectedPicture(6, nullptr, mine)), 0.002);
+    EXPECT_GT(differingShare(f.shownPicture(5), f.expectedPicture(3)), 0.0005); // the larger title shows
+    EXPECT_TRUE(f.find<QWidget>(QStringLiteral("Btn_Sablon6"))->isVisible());
+    EXPECT_FALSE(f.find<QWidget>(QStringLiteral("Btn_Sablon1"))->isVisible());
+    EXPECT_TRUE(f.find<QWidget>(QStringLiteral("Shp_UstRenk"))->isVisible());
+    EXPECT_EQ(f.find<QLabel>(QStringLiteral("Label20"))->text(), QStringLiteral("Sağ sütun rengi"));
+
+    const QString written = f.dir.filePath(QStringLiteral("benim.pdf"));
+    Messages::setNextFileName(written);
+    QTest::mouseClick(f.find<QToolButton>(QStringLiteral("Btn_Sablon6")), Qt::LeftButton);
+    QFile pdf(written);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(8).startsWith("%PDF-1.7"));
+    EXPECT_EQ(Messages::openedDocuments(), QStringList{written});
+
+    f.tabs()->setCurrentIndex(6);
+    f.settle();
+    EXPECT_LT(differingShare(f.shownPicture(6), f.expectedPicture(7, nullptr, f.dir.filePath(QStringLiteral("templates/b.json")))),
+              0.002);
+    EXPECT_FALSE(f.find<QWidget>(QStringLiteral("Shp_UstRenk"))->isVisible());
 }
 
 TEST(Preview, PictureIsTheFirstSheetOfTheRealCvInEveryTemplate)
 {
     PreviewFixture f;
-    for (int tab = 0; tab < 4; ++tab) {
+    ASSERT_EQ(f.tabs()->count(), 5);
+    for (int tab = 0; tab < f.tabs()->count(); ++tab) {
         SCOPED_TRACE(tab);
-        f.find<QTabWidget>(QStringLiteral("PageControl2"))->setCurrentIndex(tab);
+        f.tabs()->setCurrentIndex(tab);
         f.settle();
         const render::DisplayList list = f.expectedList(tab + 1);
         const QImage expected = render::renderSheetImage(list, 0, 25.4);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -14,11 +15,28 @@ using namespace sorelta::editors;
 
 namespace {
 
+using Side = TemplateChoice::Side;
+
+// The delivered templates' colours: a left column; a top area too; the
+// column on the right; a left column; only accents. Then a file of the
+// user's with no colours at all.
+QVector<TemplateChoice> sixTemplates()
+{
+    return {
+        {QStringLiteral("1"), {}, Side::LeftColumn, true, false, false},
+        {QStringLiteral("2"), {}, Side::LeftColumn, true, true, true},
+        {QStringLiteral("3"), {}, Side::RightColumn, true, true, true},
+        {QStringLiteral("4"), {}, Side::LeftColumn, true, false, false},
+        {QStringLiteral("5"), {}, Side::Accent, false, false, false},
+        {QStringLiteral("Siyah beyaz"), QStringLiteral("bw.json"), Side::None, false, false, false},
+    };
+}
+
 struct Fixture {
     QWidget window;
     QWidget* tab;
     DesignPage* page;
-    Fixture()
+    explicit Fixture(const QStringList& problems = {})
     {
         Messages::clearLog();
         Messages::setSilent(true);
@@ -26,7 +44,7 @@ struct Fixture {
         tab = new QWidget(&window);
         tab->setObjectName(QStringLiteral("TabSheet14"));
         tab->resize(660, 470);
-        page = new DesignPage(tab);
+        page = new DesignPage(tab, sixTemplates(), problems);
     }
     ~Fixture() { Messages::setSilent(false); }
     template <typename T>
@@ -58,77 +76,127 @@ TEST(DesignPage, InitialState)
     EXPECT_EQ(f.get<QToolButton>("Btn_Sablon1")->text(), QStringLiteral("HAZIRLA"));
 }
 
-TEST(DesignPage, PageChangeShowsItsButtonAndTheTopAreaSwatches)
+TEST(DesignPage, EachTemplateHasATabAndAButtonAndShowsTheSwatchesOfItsColours)
 {
     struct Row {
         int page;
-        bool topShown;
+        bool side, sideText, top, topText;
         const char* sideCaption;
     };
+    // the first four as they have always been; then in any order
     const Row rows[] = {
-        {2, true, "Sağ sütun rengi"},
-        {3, false, "Sol sütun rengi"},
-        {1, true, "Sol sütun rengi"},
-        {0, false, "Sol sütun rengi"},
+        {2, true, true, true, true, "Sağ sütun rengi"},
+        {3, true, true, false, false, "Sol sütun rengi"},
+        {1, true, true, true, true, "Sol sütun rengi"},
+        {4, true, false, false, false, "Vurgu rengi"},
+        {5, false, false, false, false, nullptr},
+        {0, true, true, false, false, "Sol sütun rengi"},
     };
     Fixture f;
     f.window.show();
+    auto* tabs = f.get<QTabWidget>("PageControl2");
+    ASSERT_EQ(tabs->count(), 6);
+    EXPECT_EQ(f.page->templateCount(), 6);
+    EXPECT_EQ(tabs->tabText(5), QStringLiteral("Siyah beyaz"));
+    EXPECT_EQ(tabs->tabToolTip(5), QStringLiteral("bw.json"));
+    EXPECT_EQ(tabs->widget(0)->objectName(), QStringLiteral("TabSheet15"));
+    EXPECT_EQ(tabs->widget(3)->objectName(), QStringLiteral("TabSheet18"));
     for (const Row& r : rows) {
         SCOPED_TRACE(r.page);
-        f.get<QTabWidget>("PageControl2")->setCurrentIndex(r.page);
-        for (int b = 0; b < 4; ++b)
-            EXPECT_EQ(f.get<QToolButton>(qPrintable(QStringLiteral("Btn_Sablon%1").arg(b + 1)))->isVisible(),
-                      b == r.page);
-        for (const char* name : {"Shp_UstRenk", "Shp_UstYazi", "Label22", "Label23"})
-            EXPECT_EQ(f.get<QWidget>(name)->isVisible(), r.topShown) << name;
-        EXPECT_EQ(f.get<QLabel>("Label20")->text(), QString::fromUtf8(r.sideCaption));
+        QSignalSpy changed(f.page, &DesignPage::optionsChanged);
+        tabs->setCurrentIndex(r.page);
+        EXPECT_EQ(changed.count(), 1);
+        for (int b = 0; b < 6; ++b) {
+            auto* button = f.get<QToolButton>(qPrintable(QStringLiteral("Btn_Sablon%1").arg(b + 1)));
+            EXPECT_EQ(button->isVisible(), b == r.page) << b;
+            EXPECT_EQ(f.page->prepareButton(b), button);
+        }
+        const struct {
+            const char* swatch;
+            const char* label;
+            bool shown;
+        } swatches[] = {{"Shp_SolRenk", "Label20", r.side},
+                        {"Shp_SolYazi", "Label21", r.sideText},
+                        {"Shp_UstRenk", "Label22", r.top},
+                        {"Shp_UstYazi", "Label23", r.topText}};
+        for (const auto& s : swatches) {
+            EXPECT_EQ(f.get<QWidget>(s.swatch)->isVisible(), s.shown) << s.swatch;
+            EXPECT_EQ(f.get<QWidget>(s.label)->isVisible(), s.shown) << s.label;
+        }
+        if (r.sideCaption) {
+            EXPECT_EQ(f.get<QLabel>("Label20")->text(), QString::fromUtf8(r.sideCaption));
+        }
         EXPECT_EQ(f.page->options().templateIndex, r.page);
     }
 }
 
-TEST(DesignPage, SwatchesRecolourTheirPreviewsAndCancelChangesNothing)
+TEST(DesignPage, ButtonsSayWhichTemplateTheyPrepare)
 {
     Fixture f;
+    QSignalSpy prepare(f.page, &DesignPage::prepareRequested);
+    f.get<QTabWidget>("PageControl2")->setCurrentIndex(5);
+    f.page->prepareButton(5)->click();
+    f.page->prepareButton(1)->click();
+    ASSERT_EQ(prepare.count(), 2);
+    EXPECT_EQ(prepare[0][0].toInt(), 5);
+    EXPECT_EQ(prepare[1][0].toInt(), 1);
+    EXPECT_EQ(f.page->prepareButton(6), nullptr);
+}
+
+TEST(DesignPage, SwatchesTakeThePickedColourAndCancelChangesNothing)
+{
+    Fixture f;
+    QSignalSpy changed(f.page, &DesignPage::optionsChanged);
     const QColor red(200, 10, 10), blue(10, 10, 200);
 
     Messages::setNextColor(red);
     f.page->Shp_SolRenkMouseDown();
     EXPECT_EQ(Messages::lastPickerStart(), QColor(Qt::black)); // black before the first choice
-    for (const char* name : {"Shp_SolRenk", "Shp1", "Shape5", "Shape8", "Shape15"})
-        EXPECT_EQ(f.fill(name), red) << name;
+    EXPECT_EQ(f.fill("Shp_SolRenk"), red);
+    EXPECT_EQ(changed.count(), 1);
 
     // the picker opens on the last confirmed colour, whichever swatch
     Messages::setNextColor(std::nullopt);
     f.page->Shp_UstYaziMouseDown();
     EXPECT_EQ(Messages::lastPickerStart(), red);
-    for (const char* name : {"Shp_UstYazi", "Shape13", "Shape14", "Shape19", "Shape20"})
-        EXPECT_EQ(f.fill(name), QColor(Qt::white)) << name;
+    EXPECT_EQ(f.fill("Shp_UstYazi"), QColor(Qt::white));
+    EXPECT_EQ(changed.count(), 1);
 
     Messages::setNextColor(blue);
     f.page->Shp_UstYaziMouseDown();
-    for (const char* name : {"Shp_UstYazi", "Shape13", "Shape14", "Shape19", "Shape20"})
-        EXPECT_EQ(f.fill(name), blue) << name;
-    // only the top text bars changed
-    for (const char* name : {"Shape1", "Shape2", "Shape6", "Shape7", "Shape10", "Shape11", "Shape21", "Shape22"})
-        EXPECT_EQ(f.fill(name), QColor(Qt::white)) << name;
-    EXPECT_EQ(f.fill("Shape12"), DesignPage::menuHighlight());
-
     Messages::setNextColor(blue);
     f.page->Shp_SolYaziMouseDown();
-    for (const char* name : {"Shape1", "Shape2", "Shape6", "Shape7", "Shape10", "Shape11", "Shape21", "Shape22"})
-        EXPECT_EQ(f.fill(name), blue) << name;
     Messages::setNextColor(red);
     f.page->Shp_UstRenkMouseDown();
-    EXPECT_EQ(f.fill("Shape12"), red);
-    EXPECT_EQ(f.fill("Shape17"), red);
+    EXPECT_EQ(changed.count(), 4);
 
     const DesignOptions o = f.page->options();
     EXPECT_EQ(o.sideColor, red);
     EXPECT_EQ(o.sideTextColor, blue);
     EXPECT_EQ(o.topColor, red);
     EXPECT_EQ(o.topTextColor, blue);
-    // the photo frames are never recoloured
-    EXPECT_EQ(f.fill("Shape3"), QColor(Qt::white));
+    // hiding a swatch (a template without a top area) keeps its colour
+    f.get<QTabWidget>("PageControl2")->setCurrentIndex(0);
+    EXPECT_EQ(f.page->options().topColor, red);
+}
+
+TEST(DesignPage, TemplateFilesThatCannotBeUsedAreListedOneALine)
+{
+    {
+        Fixture f;
+        EXPECT_TRUE(f.get<QLabel>("Lbl_SablonHata")->isHidden());
+    }
+    const QStringList problems = {QStringLiteral("a.json: template: no \"preparation\" block"),
+                                  QStringLiteral("b.json: page P1 > M.text: no field \"okul\" in \"Egitim\"")};
+    Fixture f(problems);
+    f.window.show();
+    auto* label = f.get<QLabel>("Lbl_SablonHata");
+    EXPECT_TRUE(label->isVisible());
+    const QStringList lines = label->text().split(u'\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.mid(1), problems);
+    // the usable templates are all there
+    EXPECT_EQ(f.get<QTabWidget>("PageControl2")->count(), 6);
 }
 
 TEST(DesignPage, TypedTextInTheStyleBoxesSelectsNoItem)

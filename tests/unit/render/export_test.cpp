@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 using namespace sorelta;
@@ -23,9 +24,10 @@ struct Result {
     QString err;
 };
 
-Result exportCv(const QStringList& args)
+Result exportCv(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(SORELTA_EXPORT_EXE), args);
     p.waitForFinished(60000);
     return Result{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -244,6 +246,57 @@ TEST(Export, TemplateFilesAreCheckedAndUsed)
     const Result bad = exportCv({QStringLiteral("--template"), QStringLiteral("broken.json"), QStringLiteral("cv.pdf")});
     EXPECT_EQ(bad.code, 1);
     EXPECT_FALSE(QFile::exists(QStringLiteral("cv.pdf")));
+}
+
+// A number counts the templates as the design page lists them: the
+// built-in ones, then the files of the user's folder by file name. A file
+// that cannot be used is named on stderr and the others still count.
+TEST(Export, NumbersCountTheUsersTemplateFilesAfterTheBuiltInOnes)
+{
+    TestDir dir;
+    makeDatabase(QStringLiteral("datacv.db"));
+    const QString folder = dir.filePath(QStringLiteral("data/sorelta/templates"));
+    QDir().mkpath(folder);
+    auto write = [&](const QString& name, const QByteArray& text) {
+        QFile f(folder + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write(QStringLiteral("mine.json"), R"({"format":"sorelta-template 1","extends":"template1","name":"Benim",
+        "changes":{"M_Egitim":{"font":{"size":"16pt","bold":true}}}})");
+    write(QStringLiteral("broken.json"), R"({"format":"sorelta-template 1","extends":"template1","name":"x",
+        "changes":{"M_Egitim":{"text":"[Egitim.\"okul\"]"}}})");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+
+    const QString leftOut = QStringLiteral("broken.json: page Page4 > H_Egitim > M_Egitim.text: no field \"okul\" in \"Egitim\"");
+    const Result six = exportCv({QStringLiteral("--person"), QStringLiteral("2"), QStringLiteral("--template"), QStringLiteral("6"),
+                                 QStringLiteral("six.json")}, env);
+    ASSERT_EQ(six.code, 0) << qPrintable(six.err);
+    EXPECT_EQ(six.err.count(u'\n'), 1) << qPrintable(six.err);
+    EXPECT_TRUE(six.err.contains(leftOut)) << qPrintable(six.err);
+    EXPECT_EQ(item(items(QStringLiteral("six.json")), QStringLiteral("M_Egitim")).value(QLatin1String("font_pt")).toDouble(),
+              16.0);
+
+    // 1 to 5 stay the built-in templates
+    const Result five = exportCv({QStringLiteral("--person"), QStringLiteral("2"), QStringLiteral("--template"), QStringLiteral("5"),
+                                  QStringLiteral("five.json")}, env);
+    ASSERT_EQ(five.code, 0) << qPrintable(five.err);
+    const QJsonObject title = item(items(QStringLiteral("five.json")), QStringLiteral("M_Egitim"));
+    EXPECT_EQ(title.value(QLatin1String("text")).toString(), QStringLiteral("EĞİTİMLER"));
+    EXPECT_NE(title.value(QLatin1String("font_pt")).toDouble(), 16.0);
+    // template 5 is the single column: no side column
+    EXPECT_FALSE(hasItem(items(QStringLiteral("five.json")), QStringLiteral("M_RenkSol")));
+    EXPECT_TRUE(hasItem(items(QStringLiteral("six.json")), QStringLiteral("M_RenkSol")));
+
+    const Result seven = exportCv({QStringLiteral("--template"), QStringLiteral("7"), QStringLiteral("seven.pdf")}, env);
+    EXPECT_EQ(seven.code, 1);
+    EXPECT_TRUE(seven.err.contains(QStringLiteral("1 to 6"))) << qPrintable(seven.err);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("seven.pdf")));
+
+    const Result check = exportCv({QStringLiteral("--check-template"), folder + QStringLiteral("/broken.json")}, env);
+    EXPECT_EQ(check.code, 1);
+    EXPECT_EQ(check.err.trimmed(), QStringLiteral("sorelta-export: ") + leftOut);
 }
 
 // The disk fills up while the file is written: exit 1 with the reason, and
