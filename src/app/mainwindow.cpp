@@ -17,6 +17,7 @@
 #include "data/persons.h"
 #include "editors/dates.h"
 #include "editors/messages.h"
+#include "render/cvsettings.h"
 #include "sorelta_version.h"
 
 #include <QAbstractEventDispatcher>
@@ -478,19 +479,26 @@ void MainWindow::readSettings()
     file.load();
     if (!file.refused().isEmpty())
         Messages::inform(this, Messages::applicationTitle(), file.refused(), QMessageBox::Warning);
-    for (const OptionKey& o : optionKeys()) {
-        if (auto* box = findChild<QAbstractButton*>(QLatin1String(o.checkBox))) {
+    // the CV's options are read as the exporter reads them, over what the
+    // controls hold now; the extra-information box is the program's own
+    render::CvOptions o = readCvOptions(this, {});
+    render::applyCvSettings(file.document(), o);
+    auto check = [this](const char* name, bool on) {
+        if (auto* box = findChild<QAbstractButton*>(QLatin1String(name))) {
             const QSignalBlocker quiet(box);
-            box->setChecked(file.readBool(kChk, QLatin1String(o.key), box->isChecked()));
+            box->setChecked(on);
         }
-    }
-    for (int key = 1; key <= kSectionCount; ++key) {
-        const int p = pageOfTitleEdit(key);
-        setButtonCaption(p, file.readText(kBtn, QString::number(key), sectionTitle(p)));
-    }
-    for (int p = 0; p < kSectionCount; ++p) {
-        const QString key = QString::number(sectionInfo(p).titleEdit);
-        setPageCaption(p, file.readText(kBtn, key, sectionTitle(p)));
+    };
+    if (auto* extra = findChild<QAbstractButton*>(QLatin1String(kExtraInfoBox)))
+        check(kExtraInfoBox, file.readBool(kChk, QLatin1String(kExtraInfoKey), extra->isChecked()));
+    for (size_t i = 0; i < render::kPersonalSwitchBoxes.size(); ++i)
+        check(render::kPersonalSwitchBoxes[i], o.personalFields[i]);
+    check("Chk_RefTalep", o.referencesOnRequest);
+    for (const data::SectionFacts& f : data::sectionTable()) {
+        if (f.showBox)
+            check(f.showBox, o.isShown(f.section));
+        setButtonCaption(int(f.section), o.title(f.section));
+        setPageCaption(int(f.section), o.title(f.section));
     }
 }
 

@@ -8,22 +8,6 @@ using data::Section;
 
 namespace {
 
-constexpr SectionInfo kSections[kSectionCount] = {
-    {Section::Kisisel, "BtnKisisel", "TabSheet1", "KİŞİSEL", "Image3", nullptr, 1},
-    {Section::Profil, "BtnProfil", "TabSheet2", "PROFİL", "Image4", nullptr, 2},
-    {Section::Egitim, "BtnEgitim", "TabSheet3", "EĞİTİMLER", "Image5", "Chk_Egitim", 3},
-    {Section::Deneyim, "BtnIs", "TabSheet4", "İŞ DENEYİMİ", "Image6", "Chk_Is", 4},
-    {Section::Yetenek, "BtnBeceri", "TabSheet5", "BECERİLER", "Image7", "Chk_Beceri", 5},
-    {Section::Dil, "BtnDil", "TabSheet6", "DİLLER", "Image8", "Chk_Dil", 6},
-    {Section::Kurs, "BtnKurs", "TabSheet7", "KURSLAR", "Image13", "Chk_Kurs", 10},
-    {Section::Ref, "BtnRef", "TabSheet8", "REFERANSLAR", "Image9", "Chk_Ref", 7},
-    {Section::Yayin, "BtnYayin", "TabSheet9", "YAYINLAR", "Image14", "Chk_Yayin", 11},
-    {Section::Ilgi, "BtnIlgi", "TabSheet10", "İLGİ ALANLARI", "Image10", "Chk_Ilgi", 12},
-    {Section::Sertifika, "BtnSertifika", "TabSheet11", "SERTİFİKALAR", "Image15", "Chk_Sertifika", 8},
-    {Section::Sosyal, "BtnSosyal", "TabSheet12", "SOSYAL HESAPLAR", "Image11", "Chk_Sosyal", 9},
-    {Section::Ozel, "BtnOzel", "TabSheet13", "ÖZEL...", "Image12", "Chk_Ozel", 13},
-};
-
 #define SECTION_ACTIONS(prefix, button, section)                                         \
     {prefix "_Yeni", ActionKind::Insert, "Yeni", "", 0, Section::section, button "_Yeni"}, \
     {prefix "_Sil", ActionKind::Delete, "Sil", "", 1, Section::section, button "_Sil"},     \
@@ -55,26 +39,22 @@ constexpr ActionInfo kActions[] = {
 
 const SectionInfo& sectionInfo(int pageIndex)
 {
-    return kSections[pageIndex];
+    return data::sectionFacts(Section(pageIndex));
 }
 
 QString defaultTitle(int pageIndex)
 {
-    return QString::fromUtf8(kSections[pageIndex].defaultTitle);
+    return data::defaultSectionTitle(Section(pageIndex));
 }
 
 int pageOfTitleEdit(int edit)
 {
-    for (int i = 0; i < kSectionCount; ++i) {
-        if (kSections[i].titleEdit == edit)
-            return i;
-    }
-    return -1;
+    return data::sectionOfTitleKey(edit);
 }
 
 const char* navigationButton(int pageIndex)
 {
-    return pageIndex == kCvPage ? "BtnCv" : kSections[pageIndex].button;
+    return pageIndex == kCvPage ? "BtnCv" : sectionInfo(pageIndex).button;
 }
 
 const ActionInfo* actionTable()

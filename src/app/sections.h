@@ -1,21 +1,14 @@
 #pragma once
 
 #include "data/datamodule.h"
+#include "data/sectiontable.h"
 
 #include <QString>
 
 namespace sorelta::app {
 
 // One CV section as the main window shows it, in page order (0 to 12).
-struct SectionInfo {
-    data::Section section;
-    const char* button;       // navigation button, e.g. "BtnEgitim"
-    const char* page;         // "TabSheet3"
-    const char* defaultTitle; // UTF-8, e.g. "EĞİTİMLER"
-    const char* marker;       // data marker on the button, e.g. "Image5"
-    const char* showBox;      // "Göster" check box, nullptr for personal and profile
-    int titleEdit;            // number of the title edit and of its settings key
-};
+using SectionInfo = data::SectionFacts;
 
 constexpr int kSectionCount = data::kSectionCount; // 13
 constexpr int kPageCount = 14;                     // the 13 sections and the CV design page

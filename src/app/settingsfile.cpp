@@ -1,10 +1,12 @@
 #include "app/settingsfile.h"
 
 #include "data/savefile.h"
+#include "data/sectiontable.h"
+#include "render/cvsettings.h"
 
 #include <QDir>
 #include <QFile>
-#include <array>
+#include <vector>
 #include <stdexcept>
 
 namespace sorelta::app {
@@ -14,29 +16,25 @@ using data::decodeSettingsText;
 
 namespace {
 
-constexpr std::array<OptionKey, 21> kOptions = {{
-    {"Ek_B", "Chk_Ek_Bilgi", false},
-    {"Kssl1", "CheckBox1", false},
-    {"Kssl2", "CheckBox2", false},
-    {"Kssl3", "CheckBox3", false},
-    {"Kssl4", "CheckBox4", false},
-    {"Kssl5", "CheckBox5", false},
-    {"Kssl6", "CheckBox6", false},
-    {"Kssl7", "CheckBox7", false},
-    {"Kssl8", "CheckBox8", false},
-    {"TabS3", "Chk_Egitim", true},
-    {"TabS4", "Chk_Is", true},
-    {"TabS5", "Chk_Beceri", true},
-    {"TabS6", "Chk_Dil", true},
-    {"TabS7", "Chk_Kurs", true},
-    {"TabS8", "Chk_Ref", true},
-    {"TabS8_", "Chk_RefTalep", false},
-    {"TabS9", "Chk_Yayin", true},
-    {"TabS10", "Chk_Ilgi", true},
-    {"TabS11", "Chk_Sertifika", true},
-    {"TabS12", "Chk_Sosyal", true},
-    {"TabS13", "Chk_Ozel", true},
-}};
+// Ek_B, the personal switches, then the sections' "Göster" boxes in page
+// order with references-on-request after the references' own box: the
+// order a new file gets them in.
+std::vector<OptionKey> makeOptions()
+{
+    std::vector<OptionKey> out{{kExtraInfoKey, kExtraInfoBox, false}};
+    for (size_t i = 0; i < render::kPersonalSwitchKeys.size(); ++i)
+        out.push_back({render::kPersonalSwitchKeys[i], render::kPersonalSwitchBoxes[i], false});
+    for (const data::SectionFacts& f : data::sectionTable()) {
+        if (!f.shownKey)
+            continue;
+        out.push_back({f.shownKey, f.showBox, true});
+        if (f.section == data::Section::Ref)
+            out.push_back({render::kReferencesOnRequestKey, "Chk_RefTalep", false});
+    }
+    return out;
+}
+
+const std::vector<OptionKey> kOptions = makeOptions();
 
 } // namespace
 
@@ -79,33 +77,12 @@ bool SettingsFile::hasKey(const QString& section, const QString& key) const
 
 bool SettingsFile::readBool(const QString& section, const QString& key, bool def) const
 {
-    const std::optional<QString> text = m_doc.value(section, key);
-    if (!text)
-        return def;
-    const std::optional<qint64> n = IniDocument::parseInteger(*text);
-    return n ? *n != 0 : def;
+    return data::settingsBool(m_doc, section, key, def);
 }
 
 QString SettingsFile::readText(const QString& section, const QString& key, const QString& def) const
 {
-    const std::optional<QString> text = m_doc.value(section, key);
-    if (!text)
-        return def;
-    QString out;
-    out.reserve(qMin(text->size(), kMaxText + 1));
-    for (const QChar c : *text) {
-        if (out.size() > kMaxText)
-            break;
-        if (c.category() != QChar::Other_Control)
-            out.append(c);
-    }
-    if (out.size() > kMaxText) {
-        out.truncate(kMaxText - 1);
-        if (out.back().isHighSurrogate())
-            out.chop(1); // keep no half of a pair
-        out.append(QChar(0x2026));
-    }
-    return out;
+    return data::settingsText(m_doc, section, key, def);
 }
 
 void SettingsFile::writeBool(const QString& section, const QString& key, bool value)

@@ -14,7 +14,11 @@ struct OptionKey {
     bool designValue;     // its state before any settings are read
 };
 
-// The 21 option keys in the order they are read and written.
+// The extra-information box, the one option in [Chk] that is not a CV option.
+inline constexpr const char* kExtraInfoKey = "Ek_B";
+inline constexpr const char* kExtraInfoBox = "Chk_Ek_Bilgi";
+
+// The 21 option keys in the order they are written.
 std::span<const OptionKey> optionKeys();
 
 // set.cv: read once when the main window is first shown, written once
@@ -36,14 +40,11 @@ public:
     // or empty. A refused file is left as it is: save() does nothing.
     const QString& refused() const { return m_refused; }
 
-    // A boolean is an integer, non-zero for true; anything else gives `def`.
+    // Read as data::settingsBool and data::settingsText read.
     bool readBool(const QString& section, const QString& key, bool def) const;
-    // A missing key gives `def`; a key with an empty value gives "".
-    // Control characters (which no title can hold) are dropped, and a text
-    // longer than kMaxText characters (far more than a button, a tab or a
-    // CV heading shows, and slow to lay out) is cut there, ending in "…".
     QString readText(const QString& section, const QString& key, const QString& def) const;
-    static constexpr qsizetype kMaxText = 1000;
+    static constexpr qsizetype kMaxText = data::kMaxSettingsText;
+    const data::IniDocument& document() const { return m_doc; }
     bool hasKey(const QString& section, const QString& key) const;
 
     void writeBool(const QString& section, const QString& key, bool value);

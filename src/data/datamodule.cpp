@@ -9,29 +9,18 @@ namespace sorelta::data {
 
 namespace {
 
-struct DatasetInfo {
-    const char* dataset;
-    const char* source;
-    const char* report;
-    Section section;
-};
-
 // Opening order; the tables of schema.h are in the same order.
-constexpr DatasetInfo kDatasets[] = {
-    {"xPersonel", "DS_Personel", "Personel", Section::Kisisel},
-    {"xProfil", "DS_Profil", "Profil", Section::Profil},
-    {"xEgitim", "DS_Egitim", "Egitim", Section::Egitim},
-    {"xDeneyim", "DS_Deneyim", "Deneyim", Section::Deneyim},
-    {"xYetenek", "DS_Yetenek", "Yetenek", Section::Yetenek},
-    {"xDil", "DS_Dil", "Dil", Section::Dil},
-    {"xRef", "Ds_Ref", "Ref", Section::Ref},
-    {"xKurs", "DS_Kurs", "Kurs", Section::Kurs},
-    {"xYayin", "Ds_Yayin", "Yayin", Section::Yayin},
-    {"xIlgi", "DS_Ilgi", "Ilgi", Section::Ilgi},
-    {"xSertifika", "DS_Sertifika", "Sertifika", Section::Sertifika},
-    {"xSosyal", "DS_Sosyal", "Sosyal", Section::Sosyal},
-    {"xOzel", "DS_Ozel", "Ozel", Section::Ozel},
+constexpr Section kOpeningOrder[] = {
+    Section::Kisisel, Section::Profil, Section::Egitim, Section::Deneyim, Section::Yetenek,
+    Section::Dil, Section::Ref, Section::Kurs, Section::Yayin, Section::Ilgi,
+    Section::Sertifika, Section::Sosyal, Section::Ozel,
 };
+static_assert(std::size(kOpeningOrder) == kSectionCount);
+
+const SectionFacts& opened(int i)
+{
+    return sectionFacts(kOpeningOrder[i]);
+}
 
 QString selectFor(const TableDef& t)
 {
@@ -57,8 +46,8 @@ DataModule::DataModule(const QString& databasePath, QObject* parent)
     setObjectName(QStringLiteral("DataM"));
     const auto defs = tables();
     m_pageToOpening.resize(kSectionCount);
-    for (int i = 0; i < int(std::size(kDatasets)); ++i) {
-        const DatasetInfo& info = kDatasets[i];
+    for (int i = 0; i < kSectionCount; ++i) {
+        const SectionFacts& info = opened(i);
         auto* ds = new Dataset(nullptr, defs[i], selectFor(defs[i]), this);
         ds->setObjectName(QLatin1String(info.dataset));
         if (i > 0)
@@ -187,19 +176,15 @@ DataSource* DataModule::source(Section s) const
 
 QString DataModule::reportName(Section s)
 {
-    for (const DatasetInfo& info : kDatasets) {
-        if (info.section == s)
-            return QLatin1String(info.report);
-    }
-    return {};
+    return QLatin1String(sectionFacts(s).report);
 }
 
 QStringList DataModule::reportColumns(const QString& reportName)
 {
     const auto defs = tables();
     QStringList out;
-    for (int i = 0; i < int(std::size(kDatasets)); ++i) {
-        if (reportName.compare(QLatin1String(kDatasets[i].report), Qt::CaseInsensitive) != 0)
+    for (int i = 0; i < kSectionCount; ++i) {
+        if (reportName.compare(QLatin1String(opened(i).report), Qt::CaseInsensitive) != 0)
             continue;
         for (const ColumnDef& c : defs[i].columns)
             out << QLatin1String(c.name);
@@ -209,8 +194,8 @@ QStringList DataModule::reportColumns(const QString& reportName)
 
 Dataset* DataModule::datasetForReport(const QString& reportName) const
 {
-    for (int i = 0; i < int(std::size(kDatasets)); ++i) {
-        if (reportName.compare(QLatin1String(kDatasets[i].report), Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < kSectionCount; ++i) {
+        if (reportName.compare(QLatin1String(opened(i).report), Qt::CaseInsensitive) == 0)
             return m_datasets[i];
     }
     return nullptr;

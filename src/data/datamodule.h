@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/reportdata.h"
+#include "data/sectiontable.h"
 
 #include <QObject>
 #include <QString>
@@ -27,12 +28,6 @@ private:
     Dataset* m_dataset;
 };
 
-// The CV sections in page order, 0 to 12.
-enum class Section {
-    Kisisel, Profil, Egitim, Deneyim, Yetenek, Dil, Kurs,
-    Ref, Yayin, Ilgi, Sertifika, Sosyal, Ozel,
-};
-constexpr int kSectionCount = 13;
 
 // The one data module: the connection to datacv.db, the person dataset
 // xPersonel and the twelve section datasets bound to its current row, a

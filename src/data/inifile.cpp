@@ -240,4 +240,35 @@ std::optional<qint64> IniDocument::parseInteger(const QString& text)
     return v;
 }
 
+bool settingsBool(const IniDocument& ini, const QString& section, const QString& key, bool def)
+{
+    const std::optional<QString> text = ini.value(section, key);
+    if (!text)
+        return def;
+    const std::optional<qint64> n = IniDocument::parseInteger(*text);
+    return n ? *n != 0 : def;
+}
+
+QString settingsText(const IniDocument& ini, const QString& section, const QString& key, const QString& def)
+{
+    const std::optional<QString> text = ini.value(section, key);
+    if (!text)
+        return def;
+    QString out;
+    out.reserve(qMin(text->size(), kMaxSettingsText + 1));
+    for (const QChar c : *text) {
+        if (out.size() > kMaxSettingsText)
+            break;
+        if (c.category() != QChar::Other_Control)
+            out.append(c);
+    }
+    if (out.size() > kMaxSettingsText) {
+        out.truncate(kMaxSettingsText - 1);
+        if (out.back().isHighSurrogate())
+            out.chop(1); // keep no half of a pair
+        out.append(QChar(0x2026));
+    }
+    return out;
+}
+
 } // namespace sorelta::data

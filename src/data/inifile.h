@@ -59,4 +59,15 @@ private:
     bool m_endsWithEol = true;
 };
 
+// The reading rules of set.cv's values, the same for the program and the
+// exporter. A boolean is an integer, non-zero for true; anything else, or
+// no key, gives `def`.
+bool settingsBool(const IniDocument& ini, const QString& section, const QString& key, bool def);
+// A missing key gives `def`; a key with an empty value gives "". Control
+// characters (which no title can hold) are dropped, and a text longer than
+// kMaxSettingsText characters (far more than a button, a tab or a CV
+// heading shows, and slow to lay out) is cut there, ending in "…".
+QString settingsText(const IniDocument& ini, const QString& section, const QString& key, const QString& def);
+inline constexpr qsizetype kMaxSettingsText = 1000;
+
 } // namespace sorelta::data

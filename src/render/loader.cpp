@@ -1,5 +1,6 @@
 #include "render/loader.h"
 
+#include "data/sectiontable.h"
 #include "render/length.h"
 
 #include <QFile>
@@ -144,10 +145,6 @@ std::unique_ptr<Template> Reader::read(const QJsonObject& root)
     return t;
 }
 
-// The section keys a template's preparation may name.
-const char* const kSectionKeys[] = {"kisisel", "profil", "egitim", "deneyim", "yetenek", "dil", "kurs",
-                                    "ref", "yayin", "ilgi", "sertifika", "sosyal", "ozel"};
-
 void Reader::readPreparation(Template& t, const QJsonObject& o)
 {
     const QString where = QStringLiteral("template.preparation");
@@ -223,9 +220,10 @@ void Reader::readPreparation(Template& t, const QJsonObject& o)
     }
 
     auto sectionKey = [&](const QString& key, const QString& at) {
-        for (const char* k : kSectionKeys)
-            if (key == QLatin1String(k))
+        for (const data::SectionFacts& f : data::sectionTable()) {
+            if (key == QLatin1String(f.key))
                 return;
+        }
         fail(at, QStringLiteral("unknown section \"%1\"").arg(key));
     };
     const QJsonObject titles = o.value(QLatin1String("titles")).toObject();

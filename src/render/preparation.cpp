@@ -11,10 +11,6 @@ namespace sorelta::render {
 
 namespace {
 
-// The key of each section in a template's preparation, by CvSection.
-const char* const kSectionKey[SecCount] = {"kisisel", "profil", "egitim", "deneyim", "yetenek", "dil", "kurs",
-                                           "ref", "yayin", "ilgi", "sertifika", "sosyal", "ozel"};
-
 // `c`, darkened as far as needed to stand out on white paper.
 QColor inkOnWhite(QColor c)
 {
@@ -136,11 +132,10 @@ const TemplatePreparation& settingsOf(const Template& t)
 
 std::array<QString, SecCount> CvOptions::defaultTitles()
 {
-    return {QStringLiteral("KİŞİSEL"), QStringLiteral("PROFİL"), QStringLiteral("EĞİTİMLER"),
-            QStringLiteral("İŞ DENEYİMİ"), QStringLiteral("BECERİLER"), QStringLiteral("DİLLER"),
-            QStringLiteral("KURSLAR"), QStringLiteral("REFERANSLAR"), QStringLiteral("YAYINLAR"),
-            QStringLiteral("İLGİ ALANLARI"), QStringLiteral("SERTİFİKALAR"), QStringLiteral("SOSYAL HESAPLAR"),
-            QStringLiteral("ÖZEL...")};
+    std::array<QString, SecCount> a;
+    for (const data::SectionFacts& f : data::sectionTable())
+        a[size_t(f.section)] = QString::fromUtf8(f.defaultTitle);
+    return a;
 }
 
 std::array<bool, SecCount> CvOptions::allShown()
@@ -255,21 +250,21 @@ void prepareTemplate(Template& tmpl, const CvOptions& o, const data::ReportData&
 
     // 3. section titles
     for (int s = 0; s < SecCount; ++s) {
-        const QString memo = d.titles.value(QLatin1String(kSectionKey[s]));
+        const QString memo = d.titles.value(QLatin1String(data::sectionFacts(Section(s)).key));
         if (!memo.isEmpty())
             p.object(memo).text = QStringList{o.titles[s]};
     }
 
     // 4. shown sections; references may print "on request" instead of rows
     for (int s = 0; s < SecCount; ++s) {
-        const auto bands = d.sections.value(QLatin1String(kSectionKey[s]));
+        const auto bands = d.sections.value(QLatin1String(data::sectionFacts(Section(s)).key));
         if (bands.first.isEmpty())
             continue;
         Component& header = p.any(bands.first);
         Component& rows = p.any(bands.second);
         header.visible = o.shown[s];
         rows.visible = o.shown[s];
-        if (s == SecRef && !d.referencesOnRequest.isEmpty()) {
+        if (Section(s) == Section::Ref && !d.referencesOnRequest.isEmpty()) {
             rows.visible = o.shown[s] && !o.referencesOnRequest;
             p.any(d.referencesOnRequest).visible = o.shown[s] && o.referencesOnRequest;
         }

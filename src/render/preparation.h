@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/reportdata.h"
+#include "data/sectiontable.h"
 #include "render/model.h"
 
 #include <QColor>
@@ -10,21 +11,22 @@
 
 namespace sorelta::render {
 
-// The CV sections in page order (as the section buttons stand).
-enum CvSection {
-    SecKisisel, SecProfil, SecEgitim, SecDeneyim, SecYetenek, SecDil, SecKurs,
-    SecRef, SecYayin, SecIlgi, SecSertifika, SecSosyal, SecOzel, SecCount
-};
+using data::Section;
+constexpr int SecCount = data::kSectionCount;
 
 // The user's choices a CV is prepared with: what the main window's
 // controls hold when "HAZIRLA" is pressed. Defaults are the controls'
 // design state.
 struct CvOptions {
-    // Section titles, by CvSection (the captions of the section buttons).
+    // Section titles, by Section (the captions of the section buttons).
     std::array<QString, SecCount> titles = defaultTitles();
-    // "Göster" of each section from education on (by CvSection; the
+    // "Göster" of each section from education on (by Section; the
     // personal and profile entries are not used).
     std::array<bool, SecCount> shown = allShown();
+    QString& title(Section s) { return titles[size_t(s)]; }
+    const QString& title(Section s) const { return titles[size_t(s)]; }
+    bool& isShown(Section s) { return shown[size_t(s)]; }
+    bool isShown(Section s) const { return shown[size_t(s)]; }
     bool referencesOnRequest = false;   // Chk_RefTalep
     // CheckBox1..CheckBox8: birth date, birth place, marital status,
     // driving licence, gender, military service, LinkedIn, web site.

@@ -18,6 +18,7 @@
 #include "data/datamodule.h"
 #include "data/inifile.h"
 #include "data/savefile.h"
+#include "render/cvsettings.h"
 #include "render/displaylist.h"
 #include "render/docxwriter.h"
 #include "render/layout.h"
@@ -156,11 +157,8 @@ Arguments parseArguments(const QStringList& args)
     return a;
 }
 
-// The options a settings file (set.cv) keeps: section "Chk" with the
-// switches and "Göster" boxes, section "Btn" with the section titles. Read
-// as the profile routines read it: names ignore case, the first section and
-// key of a name count, blanks around a value and one pair of enclosing
-// double quotes are dropped.
+// The CV options a settings file (set.cv) keeps, read as the program reads
+// them.
 void applySettings(const QString& path, render::CvOptions& o)
 {
     QFile f(path);
@@ -169,35 +167,7 @@ void applySettings(const QString& path, render::CvOptions& o)
     const QByteArray bytes = f.read(data::kMaxSettingsFileSize + 1);
     if (bytes.size() > data::kMaxSettingsFileSize || f.size() > data::kMaxSettingsFileSize)
         throw Failure(QStringLiteral("the settings file %1 is larger than 1 MB; no settings file is").arg(path));
-    const data::IniDocument ini = data::IniDocument::fromText(data::decodeSettingsText(bytes));
-
-    auto boolean = [&ini](const char* key, bool def) {
-        const std::optional<QString> v = ini.value(QStringLiteral("Chk"), QLatin1String(key));
-        const std::optional<qint64> n = v ? data::IniDocument::parseInteger(*v) : std::nullopt;
-        return n ? *n != 0 : def;
-    };
-    for (int i = 0; i < 8; ++i)
-        o.personalFields[i] = boolean(QStringLiteral("Kssl%1").arg(i + 1).toLatin1().constData(), o.personalFields[i]);
-
-    using namespace render;
-    const struct {
-        const char* key;
-        CvSection section;
-    } shown[] = {
-        {"TabS3", SecEgitim}, {"TabS4", SecDeneyim}, {"TabS5", SecYetenek}, {"TabS6", SecDil},
-        {"TabS7", SecKurs}, {"TabS8", SecRef}, {"TabS9", SecYayin}, {"TabS10", SecIlgi},
-        {"TabS11", SecSertifika}, {"TabS12", SecSosyal}, {"TabS13", SecOzel},
-    };
-    for (const auto& s : shown)
-        o.shown[s.section] = boolean(s.key, o.shown[s.section]);
-    o.referencesOnRequest = boolean("TabS8_", o.referencesOnRequest);
-
-    const CvSection titleKeys[] = {SecKisisel, SecProfil, SecEgitim, SecDeneyim, SecYetenek, SecDil, SecRef,
-                                   SecSertifika, SecSosyal, SecKurs, SecYayin, SecIlgi, SecOzel};
-    for (int k = 0; k < 13; ++k) {
-        if (const std::optional<QString> title = ini.value(QStringLiteral("Btn"), QString::number(k + 1)))
-            o.titles[titleKeys[k]] = *title;
-    }
+    render::applyCvSettings(data::IniDocument::fromText(data::decodeSettingsText(bytes)), o);
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes)

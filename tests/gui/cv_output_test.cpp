@@ -178,10 +178,10 @@ TEST(CvOutput, OptionsComeFromTheLiveControls)
     design.outputFormat = 1;
     design.sideColor = Qt::red;
     const render::CvOptions o = app::readCvOptions(f.window(), design);
-    EXPECT_EQ(o.titles[render::SecEgitim], QStringLiteral("OKULLAR"));
-    EXPECT_EQ(o.titles[render::SecKisisel], QStringLiteral("KİŞİSEL"));
-    EXPECT_FALSE(o.shown[render::SecDil]);
-    EXPECT_TRUE(o.shown[render::SecEgitim]);
+    EXPECT_EQ(o.title(data::Section::Egitim), QStringLiteral("OKULLAR"));
+    EXPECT_EQ(o.title(data::Section::Kisisel), QStringLiteral("KİŞİSEL"));
+    EXPECT_FALSE(o.isShown(data::Section::Dil));
+    EXPECT_TRUE(o.isShown(data::Section::Egitim));
     EXPECT_TRUE(o.referencesOnRequest);
     EXPECT_TRUE(o.personalFields[0]);
     EXPECT_FALSE(o.personalFields[1]);

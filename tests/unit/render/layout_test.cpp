@@ -192,7 +192,7 @@ TEST(Template1Layout, ReferencesOnRequest)
         for (int i = 0; i < c.rows; ++i)
             d.add(QStringLiteral("Ref"), {{"iletisim_kisi", QStringLiteral("Kişi")}});
         CvOptions o;
-        o.shown[SecRef] = c.shown;
+        o.isShown(Section::Ref) = c.shown;
         o.referencesOnRequest = c.onRequest;
         const DisplayList list = renderT1(d, o);
         const QString what = QStringLiteral("shown %1, on request %2, rows %3").arg(c.shown).arg(c.onRequest).arg(c.rows);
@@ -277,22 +277,22 @@ TEST(Template1Layout, BandTallerThanASheetBreaksBetweenLinesAndTheCvGoesOn)
 TEST(Template1Layout, HiddenSectionsTakeNoRoom)
 {
     struct Case {
-        CvSection section;
+        Section section;
         const char* title;      // the hidden section's title
         double titleOffset;     // its place in its header
         const char* next;       // the next section's title
         double nextOffset;
     };
     const Case cases[] = {
-        {SecEgitim, "M_Egitim", 5, "M_Is", 5},
-        {SecKurs, "M_Kurs", 3, "M_Ref", 5},
-        {SecSertifika, "M_Sertifika", 3, "M_Ilgi", 3},
+        {Section::Egitim, "M_Egitim", 5, "M_Is", 5},
+        {Section::Kurs, "M_Kurs", 3, "M_Ref", 5},
+        {Section::Sertifika, "M_Sertifika", 3, "M_Ilgi", 3},
     };
     const FixtureData d = typicalPerson(1);
     const DisplayList shown = renderT1(d);
     for (const Case& c : cases) {
         CvOptions o;
-        o.shown[c.section] = false;
+        o.isShown(c.section) = false;
         const DisplayList hidden = renderT1(d, o);
         EXPECT_TRUE(all(hidden, QLatin1String(c.title)).isEmpty()) << c.title;
         EXPECT_NEAR(one(hidden, QLatin1String(c.next)).y() - c.nextOffset,
@@ -308,7 +308,7 @@ TEST(Template1Layout, SectionTitlesComeFromTheOptionsAndCoursesAreFoundAsMKurs)
                                    "M_Ref", "M_Yayin", "M_Ilgi", "M_Sertifika", "M_Sosyal", "M_Ozel"};
     for (int s = 0; s < SecCount; ++s)
         o.titles[s] = QStringLiteral("BAŞLIK %1 ĞÜŞİÖÇ").arg(s);
-    o.titles[SecKurs] = QStringLiteral("SEMİNERLER");
+    o.title(Section::Kurs) = QStringLiteral("SEMİNERLER");
     const DisplayList list = renderT1(typicalPerson(1), o);
     for (int s = 0; s < SecCount; ++s)
         EXPECT_EQ(one(list, QLatin1String(memos[s])).item->text, o.titles[s]) << memos[s];

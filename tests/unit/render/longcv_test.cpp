@@ -83,10 +83,10 @@ TEST_P(LongCv, EverythingTheUserWrotePrintsOnce)
     const FixtureData d = longPerson();
     CvOptions o;
     o.personalFields.fill(true);
-    o.titles[SecOzel] = QStringLiteral("GÖNÜLLÜ ÇALIŞMALAR VE SOSYAL SORUMLULUK PROJELERİ");
+    o.title(Section::Ozel) = QStringLiteral("GÖNÜLLÜ ÇALIŞMALAR VE SOSYAL SORUMLULUK PROJELERİ");
     const DisplayList list = render(GetParam(), d, o);
     const QString text = readingText(list);
-    EXPECT_GE(find(text, o.titles[SecOzel]), 0);
+    EXPECT_GE(find(text, o.title(Section::Ozel)), 0);
     const QString flat = squeezed(text);
     for (const QString& field :
          {QStringLiteral("Kıdemli Ürün Yöneticisi ve Veri Bilimci"),

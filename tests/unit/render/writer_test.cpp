@@ -55,7 +55,7 @@ TEST(PdfWriter, TurkishTextSurvivesAndTheFileIsClean)
     FixtureData d = typicalPerson(12);
     d.add(QStringLiteral("Ozel"), {{"aciklama", kTurkish}});
     CvOptions o;
-    o.titles[SecEgitim] = QStringLiteral("EĞİTİM ÖĞRENİM");
+    o.title(Section::Egitim) = QStringLiteral("EĞİTİM ÖĞRENİM");
     o.imageFormat = 1; // SVG level pictures
     const DisplayList list = renderT1(d, o);
     ASSERT_GE(list.sheets.size(), 2);

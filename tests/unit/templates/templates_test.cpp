@@ -490,7 +490,7 @@ TEST(Template4Titles, EveryTitleHidesItsRuleUnderItsText)
 {
     TestDir dir;
     CvOptions options;
-    options.titles[SecEgitim] = QStringLiteral("EĞİTİM VE AKADEMİK ÇALIŞMALAR");
+    options.title(Section::Egitim) = QStringLiteral("EĞİTİM VE AKADEMİK ÇALIŞMALAR");
     const DisplayList list = render(4, fullPerson(), options);
 
     const struct {
