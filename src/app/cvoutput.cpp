@@ -7,9 +7,7 @@
 #include "render/loader.h"
 #include "render/writers.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
@@ -19,38 +17,6 @@
 namespace sorelta::app {
 
 using editors::Messages;
-
-render::CvOptions readCvOptions(const QWidget* window, const editors::DesignOptions& design)
-{
-    render::CvOptions o;
-    auto box = [window](const QString& name) { return window->findChild<const QCheckBox*>(name); };
-    for (int i = 0; i < kSectionCount; ++i) {
-        const SectionInfo& s = sectionInfo(i);
-        if (auto* b = window->findChild<const QAbstractButton*>(QLatin1String(s.button)))
-            o.titles[size_t(i)] = b->text();
-        if (s.showBox) {
-            if (const QCheckBox* c = box(QLatin1String(s.showBox)))
-                o.shown[size_t(i)] = c->isChecked();
-        }
-    }
-    if (const QCheckBox* c = box(QStringLiteral("Chk_RefTalep")))
-        o.referencesOnRequest = c->isChecked();
-    for (int i = 0; i < 8; ++i) {
-        if (const QCheckBox* c = box(QStringLiteral("CheckBox%1").arg(i + 1)))
-            o.personalFields[size_t(i)] = c->isChecked();
-    }
-    // the switch's own visibility, whether or not its panel is shown
-    if (const QCheckBox* c = box(QStringLiteral("CheckBox6")))
-        o.militaryFieldShown = !c->isHidden();
-    o.sideColor = design.sideColor;
-    o.sideTextColor = design.sideTextColor;
-    o.topColor = design.topColor;
-    o.topTextColor = design.topTextColor;
-    o.graphStyle = design.graphStyle;
-    o.imageFormat = design.imageFormat;
-    o.outputFormat = design.outputFormat;
-    return o;
-}
 
 CvOutput::CvOutput(QWidget* window, data::DataModule* dm, const QVector<render::TemplateEntry>& templates)
     : m_window(window)
@@ -72,9 +38,8 @@ render::Template& CvOutput::templateFor(int templateIndex)
     return *slot;
 }
 
-void CvOutput::run(int templateIndex, const editors::DesignOptions& design)
+void CvOutput::run(int templateIndex, const render::CvOptions& options)
 {
-    const render::CvOptions options = readCvOptions(m_window, design);
     render::Template& tmpl = templateFor(templateIndex);
     render::prepareTemplate(tmpl, options, *m_dm);
 

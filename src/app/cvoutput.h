@@ -15,12 +15,6 @@ class QWidget;
 
 namespace sorelta::app {
 
-// The CV options as the main window's controls hold them now: section
-// titles from the section buttons, the "Göster" boxes, Chk_RefTalep, the
-// eight personal switches (and whether CheckBox6 is shown), and the
-// design page's colours, graph style, image format and output format.
-render::CvOptions readCvOptions(const QWidget* window, const editors::DesignOptions& design);
-
 // "HAZIRLA": prepares the chosen template for the current person with the
 // live options, asks where to save (PDF or DOCX), lays the CV out, writes
 // it and opens it. Each template is loaded on first use and kept; each
@@ -33,7 +27,7 @@ public:
     ~CvOutput();
 
     // Errors (loading, preparing, writing) are thrown with their own text.
-    void run(int templateIndex, const editors::DesignOptions& design);
+    void run(int templateIndex, const render::CvOptions& options);
 
 private:
     render::Template& templateFor(int templateIndex);

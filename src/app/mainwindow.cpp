@@ -16,7 +16,9 @@
 #include "data/maintenance.h"
 #include "data/persons.h"
 #include "editors/dates.h"
+#include "editors/listpage.h"
 #include "editors/messages.h"
+#include "editors/personalpage.h"
 #include "render/cvsettings.h"
 #include "sorelta_version.h"
 
@@ -481,22 +483,23 @@ void MainWindow::readSettings()
         Messages::inform(this, Messages::applicationTitle(), file.refused(), QMessageBox::Warning);
     // the CV's options are read as the exporter reads them, over what the
     // controls hold now; the extra-information box is the program's own
-    render::CvOptions o = readCvOptions(this, {});
+    render::CvOptions o = cvOptions({});
     render::applyCvSettings(file.document(), o);
-    auto check = [this](const char* name, bool on) {
-        if (auto* box = findChild<QAbstractButton*>(QLatin1String(name))) {
-            const QSignalBlocker quiet(box);
-            box->setChecked(on);
-        }
-    };
-    if (auto* extra = findChild<QAbstractButton*>(QLatin1String(kExtraInfoBox)))
-        check(kExtraInfoBox, file.readBool(kChk, QLatin1String(kExtraInfoKey), extra->isChecked()));
-    for (size_t i = 0; i < render::kPersonalSwitchBoxes.size(); ++i)
-        check(render::kPersonalSwitchBoxes[i], o.personalFields[i]);
-    check("Chk_RefTalep", o.referencesOnRequest);
+    if (auto* extra = findChild<QAbstractButton*>(QLatin1String(kExtraInfoBox))) {
+        const QSignalBlocker quiet(extra);
+        extra->setChecked(file.readBool(kChk, QLatin1String(kExtraInfoKey), extra->isChecked()));
+    }
+    if (m_personalPage)
+        m_personalPage->setSwitchStates(o.personalFields);
+    if (m_referencesPage) {
+        const QSignalBlocker quiet(m_referencesPage->requestBox());
+        m_referencesPage->requestBox()->setChecked(o.referencesOnRequest);
+    }
     for (const data::SectionFacts& f : data::sectionTable()) {
-        if (f.showBox)
-            check(f.showBox, o.isShown(f.section));
+        if (const editors::SectionPage* p = sectionPage(f.section); p && p->showBox()) {
+            const QSignalBlocker quiet(p->showBox());
+            p->showBox()->setChecked(o.isShown(f.section));
+        }
         setButtonCaption(int(f.section), o.title(f.section));
         setPageCaption(int(f.section), o.title(f.section));
     }
@@ -631,7 +634,7 @@ void MainWindow::YedekYkle1Click()
 
 void MainWindow::prepareCv(int templateIndex)
 {
-    guarded(this, [&] { m_cvOutput->run(templateIndex, m_designPage->options()); });
+    guarded(this, [&] { m_cvOutput->run(templateIndex, cvOptions(m_designPage->options())); });
 }
 
 // --- people -------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "app/sections.h"
 #include "app/updatecheck.h"
+#include "render/preparation.h"
 #include "render/templatecatalog.h"
 
 #include <QMainWindow>
@@ -26,6 +27,10 @@ class DataModule;
 }
 namespace sorelta::editors {
 class DesignPage;
+struct DesignOptions;
+class PersonalPage;
+class ReferencesPage;
+class SectionPage;
 }
 
 namespace sorelta::app {
@@ -80,6 +85,17 @@ public:
 
     // The title of a section: caption of its button and of its page.
     QString sectionTitle(int pageIndex) const;
+
+    // The CV options as the controls hold them now: section titles, the
+    // "Göster" boxes, references on request, the personal switches (the
+    // military one counts only while shown), with the design page's
+    // colours, styles and formats.
+    render::CvOptions cvOptions(const editors::DesignOptions& design) const;
+    // The boxes whose state goes into cvOptions().
+    QList<QAbstractButton*> cvOptionBoxes() const;
+    editors::PersonalPage* personalPage() const { return m_personalPage; }
+    // The page of a section from the profile on; null for the personal one.
+    editors::SectionPage* sectionPage(data::Section s) const { return m_sectionPages[size_t(s)]; }
     void setButtonCaption(int pageIndex, const QString& title);
     void setPageCaption(int pageIndex, const QString& title);
 
@@ -182,6 +198,9 @@ private:
     QVector<DataSetAction*> m_actions;
     render::TemplateCatalog m_templates;
     editors::DesignPage* m_designPage = nullptr;
+    editors::PersonalPage* m_personalPage = nullptr;
+    editors::ReferencesPage* m_referencesPage = nullptr;
+    std::array<editors::SectionPage*, kSectionCount> m_sectionPages{};
     std::unique_ptr<CvOutput> m_cvOutput;
 
     std::unique_ptr<IdleTargets> m_idle;

@@ -15,6 +15,7 @@
 #include "editors/ratedpage.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QMenu>
 #include <QTabWidget>
@@ -53,22 +54,67 @@ void MainWindow::buildPages()
     }
 }
 
+render::CvOptions MainWindow::cvOptions(const editors::DesignOptions& design) const
+{
+    render::CvOptions o;
+    for (const data::SectionFacts& f : data::sectionTable()) {
+        o.title(f.section) = sectionTitle(int(f.section));
+        if (const editors::SectionPage* p = sectionPage(f.section); p && p->showBox())
+            o.isShown(f.section) = p->showBox()->isChecked();
+    }
+    if (m_referencesPage)
+        o.referencesOnRequest = m_referencesPage->requestBox()->isChecked();
+    if (m_personalPage) {
+        o.personalFields = m_personalPage->switchStates();
+        // the switch's own visibility, whether or not its panel is shown
+        o.militaryFieldShown = !m_personalPage->militarySwitch()->isHidden();
+    }
+    o.sideColor = design.sideColor;
+    o.sideTextColor = design.sideTextColor;
+    o.topColor = design.topColor;
+    o.topTextColor = design.topTextColor;
+    o.graphStyle = design.graphStyle;
+    o.imageFormat = design.imageFormat;
+    o.outputFormat = design.outputFormat;
+    return o;
+}
+
+QList<QAbstractButton*> MainWindow::cvOptionBoxes() const
+{
+    QList<QAbstractButton*> boxes;
+    for (editors::SectionPage* p : m_sectionPages) {
+        if (p && p->showBox())
+            boxes << p->showBox();
+    }
+    if (m_referencesPage)
+        boxes << m_referencesPage->requestBox();
+    if (m_personalPage) {
+        for (QCheckBox* s : m_personalPage->switches())
+            boxes << s;
+    }
+    return boxes;
+}
+
 void MainWindow::buildPageEditors()
 {
     data::DataModule* dm = m_dataM;
-    new editors::PersonalPage(page(0), dm);
-    new editors::ProfilePage(page(1), dm);
-    new editors::EducationPage(page(2), dm);
-    new editors::ExperiencePage(page(3), dm);
-    new editors::SkillsPage(page(4), dm);
-    new editors::LanguagesPage(page(5), dm);
-    new editors::CoursesPage(page(6), dm);
-    new editors::ReferencesPage(page(7), dm);
-    new editors::PublicationsPage(page(8), dm);
-    new editors::InterestsPage(page(9), dm);
-    new editors::CertificatesPage(page(10), dm);
-    new editors::SocialPage(page(11), dm);
-    new editors::SpecialPage(page(12), dm);
+    m_personalPage = new editors::PersonalPage(page(0), dm);
+    m_referencesPage = new editors::ReferencesPage(page(7), dm);
+    m_sectionPages = {nullptr,
+                      new editors::ProfilePage(page(1), dm),
+                      new editors::EducationPage(page(2), dm),
+                      new editors::ExperiencePage(page(3), dm),
+                      new editors::SkillsPage(page(4), dm),
+                      new editors::LanguagesPage(page(5), dm),
+                      new editors::CoursesPage(page(6), dm),
+                      m_referencesPage,
+                      new editors::PublicationsPage(page(8), dm),
+                      new editors::InterestsPage(page(9), dm),
+                      new editors::CertificatesPage(page(10), dm),
+                      new editors::SocialPage(page(11), dm),
+                      new editors::SpecialPage(page(12), dm)};
+    for (int i = 1; i < kSectionCount; ++i)
+        Q_ASSERT(m_sectionPages[size_t(i)]->section() == data::Section(i));
     // the built-in templates and the template files beside the program and
     // in the user's folder; files that cannot be used are named on the page
     m_templates = render::findTemplates(render::templateFolders(m_options.programDir));

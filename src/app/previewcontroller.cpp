@@ -6,6 +6,7 @@
 #include "app/sections.h"
 #include "data/datamodule.h"
 #include "editors/designpage.h"
+#include "editors/personalpage.h"
 #include "render/sampleperson.h"
 
 #include <QAbstractButton>
@@ -73,20 +74,11 @@ PreviewController::~PreviewController() = default;
 
 void PreviewController::watchControls()
 {
-    QStringList boxes{QStringLiteral("Chk_RefTalep")};
-    for (int i = 0; i < kSectionCount; ++i) {
-        if (const char* box = sectionInfo(i).showBox)
-            boxes << QLatin1String(box);
-    }
-    for (int i = 1; i <= 8; ++i)
-        boxes << QStringLiteral("CheckBox%1").arg(i);
-    for (const QString& name : std::as_const(boxes)) {
-        if (auto* box = m_main->findChild<QCheckBox*>(name))
-            connect(box, &QCheckBox::toggled, this, &PreviewController::invalidate);
-    }
+    for (QAbstractButton* box : m_main->cvOptionBoxes())
+        connect(box, &QAbstractButton::toggled, this, &PreviewController::invalidate);
     // the military-service switch counts only while it is shown
-    if (auto* military = m_main->findChild<QCheckBox*>(QStringLiteral("CheckBox6")))
-        military->installEventFilter(this);
+    if (editors::PersonalPage* personal = m_main->personalPage())
+        personal->militarySwitch()->installEventFilter(this);
 }
 
 bool PreviewController::eventFilter(QObject* watched, QEvent* event)
@@ -125,7 +117,7 @@ std::optional<PreviewRequest> PreviewController::requestFor(std::shared_ptr<cons
     PreviewRequest r;
     r.templateNumber = design.templateIndex + 1;
     r.templateSource = templates[design.templateIndex].source;
-    r.options = readCvOptions(m_main, design);
+    r.options = m_main->cvOptions(design);
     r.data = std::move(data);
     return r;
 }

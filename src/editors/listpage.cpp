@@ -65,11 +65,11 @@ ReferencesPage::ReferencesPage(QWidget* page, data::DataModule* dm)
     : ListPage(page, dm, kReferences)
 {
     // an option of the program, not of the row: not bound, unticked at start
-    auto* request = new QCheckBox(requestCaption(), page);
-    request->setObjectName(QStringLiteral("Chk_RefTalep"));
+    m_request = new QCheckBox(requestCaption(), page);
+    m_request->setObjectName(QStringLiteral("Chk_RefTalep"));
     // the caption is never cut, whatever font the system gives
-    request->setGeometry(30, 220, qMax(361, request->sizeHint().width()), request->sizeHint().height());
-    QWidget::setTabOrder(lastEdit(), request); // after the edit boxes
+    m_request->setGeometry(30, 220, qMax(361, m_request->sizeHint().width()), m_request->sizeHint().height());
+    QWidget::setTabOrder(lastEdit(), m_request); // after the edit boxes
     connectButtons(this, &ReferencesPage::BtnRef_YeniClick, &ReferencesPage::BtnRef_SilClick);
 }
 

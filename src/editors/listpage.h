@@ -47,9 +47,14 @@ class ReferencesPage : public ListPage {
 public:
     ReferencesPage(QWidget* page, data::DataModule* dm);
     static QString requestCaption();
+    // Chk_RefTalep: the CV says references are given on request.
+    QCheckBox* requestBox() const { return m_request; }
 public slots:
     void BtnRef_YeniClick() { newItem(); }
     void BtnRef_SilClick() { deleteItem(); }
+
+private:
+    QCheckBox* m_request = nullptr;
 };
 
 // TabSheet9, "YAYINLAR".

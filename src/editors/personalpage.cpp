@@ -121,7 +121,7 @@ PersonalPage::PersonalPage(QWidget* page, data::DataModule* dm)
     QLineEdit* linkedIn = addEdit(panel, "E_Linkedln", "linkedIn", 131, 138, 220, QStringLiteral("LinkedIn"), true);
     QLineEdit* site = addEdit(panel, "E_Site", "site", 393, 138, 218, QStringLiteral("İnternet Sitesi"), true);
 
-    QCheckBox* switches[8] = {
+    m_switches = {
         addSwitch(panel, "CheckBox1", 241, 18), addSwitch(panel, "CheckBox2", 619, 18),
         addSwitch(panel, "CheckBox3", 241, 53), addSwitch(panel, "CheckBox4", 619, 53),
         addSwitch(panel, "CheckBox5", 241, 89), addSwitch(panel, "CheckBox6", 619, 82),
@@ -184,7 +184,7 @@ PersonalPage::PersonalPage(QWidget* page, data::DataModule* dm)
     // keyboard order of the page
     QList<QWidget*> order = {isim, telefon, ilIlce, postaKodu, adres, dogumT, dogumY, askerlik, medeni,
                              linkedIn, site, cinsiyet, ehliyet};
-    for (QCheckBox* s : switches)
+    for (QCheckBox* s : m_switches)
         order << s;
     order << addButton << removeButton << posta << sira << save << more;
     for (int i = 1; i < order.size(); ++i)
@@ -217,6 +217,22 @@ QComboBox* PersonalPage::addCombo(QWidget* parent, const char* name, const char*
     combo->setGeometry(x, y, w, kEditHeight);
     new ComboBinding(m_dm->source(data::Section::Kisisel), QLatin1String(column), combo);
     return combo;
+}
+
+std::array<bool, 8> PersonalPage::switchStates() const
+{
+    std::array<bool, 8> on{};
+    for (size_t i = 0; i < on.size(); ++i)
+        on[i] = m_switches[i]->isChecked();
+    return on;
+}
+
+void PersonalPage::setSwitchStates(const std::array<bool, 8>& on)
+{
+    for (size_t i = 0; i < on.size(); ++i) {
+        const QSignalBlocker quiet(m_switches[i]);
+        m_switches[i]->setChecked(on[i]);
+    }
 }
 
 QCheckBox* PersonalPage::addSwitch(QWidget* parent, const char* name, int x, int y)

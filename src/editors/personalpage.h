@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <array>
 
 class QMenu;
 class QLabel;
@@ -31,6 +32,16 @@ public:
     // The size the photo is decoded at for showing.
     static QSize photoSize() { return {160, 160}; }
 
+    // CheckBox1..CheckBox8: which optional personal fields the CV shows
+    // (birth date, birth place, marital status, driving licence, gender,
+    // military service, LinkedIn, web site).
+    const std::array<QCheckBox*, 8>& switches() const { return m_switches; }
+    std::array<bool, 8> switchStates() const;
+    // Sets them without announcing each change.
+    void setSwitchStates(const std::array<bool, 8>& on);
+    // The military-service switch is hidden for women; hidden, it counts as off.
+    QCheckBox* militarySwitch() const { return m_switches[5]; }
+
 public slots:
     void Button_R_EkleClick();
     void Button_R_SilClick();
@@ -47,6 +58,7 @@ private:
 
     QWidget* m_page;
     data::DataModule* m_dm;
+    std::array<QCheckBox*, 8> m_switches{};
     PhotoBox* m_image = nullptr;
     QMenu* m_popup = nullptr;
     QString m_shownPath;

@@ -177,7 +177,7 @@ TEST(CvOutput, OptionsComeFromTheLiveControls)
     design.graphStyle = 1;
     design.outputFormat = 1;
     design.sideColor = Qt::red;
-    const render::CvOptions o = app::readCvOptions(f.window(), design);
+    const render::CvOptions o = f.window()->cvOptions(design);
     EXPECT_EQ(o.title(data::Section::Egitim), QStringLiteral("OKULLAR"));
     EXPECT_EQ(o.title(data::Section::Kisisel), QStringLiteral("KİŞİSEL"));
     EXPECT_FALSE(o.isShown(data::Section::Dil));
@@ -206,11 +206,11 @@ TEST(CvOutput, SwitchedOnFieldPrintsWithThePanelHidden)
     runIdle();
     EXPECT_FALSE(f.find<QWidget>(QStringLiteral("P_Ek_Bilgi"))->isVisible());
 
-    const render::CvOptions o = app::readCvOptions(f.window(), editors::DesignOptions{});
+    const render::CvOptions o = f.window()->cvOptions(editors::DesignOptions{});
     const QStringList lines = render::personalBlockLines(1, o, *f.dataM());
     EXPECT_TRUE(lines.contains(QStringLiteral("12.03.1990"))) << lines.join(u'|').toStdString();
 
     f.find<QCheckBox>(QStringLiteral("CheckBox1"))->setChecked(false);
-    const QStringList off = render::personalBlockLines(1, app::readCvOptions(f.window(), {}), *f.dataM());
+    const QStringList off = render::personalBlockLines(1, f.window()->cvOptions({}), *f.dataM());
     EXPECT_FALSE(off.join(u'|').contains(QStringLiteral("12.03.1990")));
 }

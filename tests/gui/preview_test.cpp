@@ -126,7 +126,7 @@ struct PreviewFixture : ShellFixture {
     {
         const data::ReportData& d = data ? *data : *dataM();
         auto t = path.isEmpty() ? render::loadBuiltinTemplate(number) : render::loadCheckedTemplate(path);
-        render::prepareTemplate(*t, app::readCvOptions(window(), design()->options()), d);
+        render::prepareTemplate(*t, window()->cvOptions(design()->options()), d);
         return render::layoutTemplate(*t, d);
     }
     QImage expectedPicture(int number, const data::ReportData* data = nullptr, const QString& path = {}) const
