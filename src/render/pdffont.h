@@ -1,0 +1,61 @@
+#pragma once
+
+#include "render/pdfdocument.h"
+
+#include <QHash>
+#include <QRawFont>
+#include <QString>
+#include <QVector>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace sorelta::render::pdf {
+
+// The fonts of one PDF file. Text is written as glyph ids (two bytes each,
+// Identity-H), so what Qt shaped is drawn exactly; each font is embedded as
+// a subset of the glyphs used, with the glyph ids kept, and carries a map
+// from its glyphs back to the text they show.
+class FontSet {
+public:
+    struct Font {
+        QRawFont raw;
+        QByteArray resource;            // "F1"
+        int object = 0;                 // the Type0 font's object number
+        QByteArray baseName;            // "LiberationSans-Bold"
+        bool cff = false;               // outlines in CFF, not TrueType
+        int unitsPerEm = 1000;
+        QVector<quint16> advances;      // by glyph, in font units
+        std::set<quint32> glyphs;       // used
+        std::map<quint32, QString> text; // glyph -> the text it shows
+        // Font tables, for the subset
+        QHash<QByteArray, QByteArray> tables;
+    };
+
+    explicit FontSet(File& file) : m_file(file) {}
+
+    // The PDF font of a Qt font; null for a font whose data Qt cannot give.
+    Font* font(const QRawFont& raw);
+
+    // Marks `glyphs` as used and learns which text each shows. True when
+    // the glyphs, read through the font's map, give exactly `text`; false
+    // when they cannot (a ligature, a glyph already standing for something
+    // else): the caller then says what the text is another way.
+    bool use(Font& f, const QVector<quint32>& glyphs, const QString& text);
+
+    // Advance of a glyph in thousandths of the font size.
+    double advance(const Font& f, quint32 glyph) const;
+
+    // Writes every font used: subset, descendant font, descriptor and
+    // unicode map, under the object numbers handed out by font().
+    void write();
+
+    const std::vector<std::unique_ptr<Font>>& fonts() const { return m_fonts; }
+
+private:
+    File& m_file;
+    std::vector<std::unique_ptr<Font>> m_fonts;
+    QHash<QString, Font*> m_byKey;
+};
+
+} // namespace sorelta::render::pdf
