@@ -161,7 +161,7 @@ public:
 private:
     // structure
     int element(const QByteArray& type, int parent);
-    int beginContent(const QByteArray& tag, int owner);
+    int beginContent(const QByteArray& tag, int owner, const QString& actualText = QString());
     void endContent() { m_page->ops += "EMC\n"; }
     void beginArtifact() { m_page->ops += "/Artifact BMC\n"; }
     void endArtifact() { m_page->ops += "EMC\n"; }
@@ -172,7 +172,8 @@ private:
     void richText(const DisplayItem& it);
     void picture(const DisplayItem& it);
     void line(const DisplayItem& it);
-    QRectF glyphs(const QList<QGlyphRun>& runs, QPointF offset, const QColor& color, const QString& text);
+    QRectF glyphs(const QList<QGlyphRun>& runs, QPointF offset, const QColor& color, const QString& text,
+                  bool lineEnd, const QByteArray& tag, int owner, bool& open);
     QByteArray opacity(double fill, double stroke);
     void addLink(const Link& link);
     int rasterImage(const DisplayItem& it);
@@ -220,12 +221,15 @@ int Writer::element(const QByteArray& type, int parent)
     return index;
 }
 
-int Writer::beginContent(const QByteArray& tag, int owner)
+int Writer::beginContent(const QByteArray& tag, int owner, const QString& actualText)
 {
     const int mcid = int(m_page->mcidOwner.size());
     m_page->mcidOwner.append(owner);
     m_elements[owner].kids.append(Kid{Kid::Content, mcid, m_pageIndex});
-    m_page->ops += '/' + tag + "<</MCID " + QByteArray::number(mcid) + ">>BDC\n";
+    m_page->ops += '/' + tag + "<</MCID " + QByteArray::number(mcid);
+    if (!actualText.isNull())
+        m_page->ops += "/ActualText " + textString(actualText);
+    m_page->ops += ">>BDC\n";
     return mcid;
 }
 
@@ -243,13 +247,17 @@ QByteArray Writer::opacity(double fill, double stroke)
     return '/' + *it + " gs\n";
 }
 
-// Writes shaped glyphs at `offset` (px on the sheet); returns the box they
-// cover. When the glyphs cannot be read back as `text` through the fonts'
-// unicode maps (a ligature, several fonts), the text is attached to them.
-QRectF Writer::glyphs(const QList<QGlyphRun>& runs, QPointF offset, const QColor& color, const QString& text)
+// Writes shaped glyphs at `offset` (px on the sheet) as marked content of
+// element `owner` (`open`: a sequence of it is open and may go on); returns
+// the box they cover. When the glyphs cannot be read back as `text`
+// through the fonts' unicode maps (a ligature, several fonts), or a line
+// ends after them (whose blank is not drawn), they get a sequence of their
+// own that carries the text.
+QRectF Writer::glyphs(const QList<QGlyphRun>& runs, QPointF offset, const QColor& color, const QString& text,
+                      bool lineEnd, const QByteArray& tag, int owner, bool& open)
 {
     QRectF box;
-    bool exact = runs.size() == 1;
+    bool exact = runs.size() == 1 && !lineEnd;
     struct Prepared {
         FontSet::Font* font;
         QGlyphRun run;
@@ -268,8 +276,13 @@ QRectF Writer::glyphs(const QList<QGlyphRun>& runs, QPointF offset, const QColor
     if (prepared.isEmpty())
         return box;
     QByteArray& ops = m_page->ops;
-    if (!exact)
-        ops += "/Span<</ActualText " + textString(text) + ">>BDC\n";
+    if (!exact && open) {
+        endContent();
+        open = false;
+    }
+    if (!open)
+        beginContent(tag, owner, exact ? QString() : lineEnd ? text + u' ' : text);
+    open = exact;
     ops += "BT\n";
     ops += fillColor(color);
     if (color.alphaF() < 1.0)
@@ -309,7 +322,7 @@ QRectF Writer::glyphs(const QList<QGlyphRun>& runs, QPointF offset, const QColor
     }
     ops += "ET\n";
     if (!exact)
-        ops += "EMC\n";
+        endContent();
     return box;
 }
 
@@ -434,25 +447,33 @@ void Writer::memo(const DisplayItem& it)
     const QFont bold = makeFont(it.fontFamily, it.fontPointSize, true);
     const QColor color = it.textColor.isValid() ? it.textColor : QColor(Qt::black);
     bool open = false;
-    for (const TextRun& run : it.runs) {
+    for (int i = 0; i < it.runs.size(); ++i) {
+        const TextRun& run = it.runs[i];
         if (run.text.isEmpty())
             continue;
         const QList<QGlyphRun> shaped = shapeRun(run.text, run.bold ? bold : regular);
         const QPointF at = it.rect.topLeft() + run.baseline;
+        // the last run of a line that another follows reads with a blank
+        // after it, so the words of two lines do not run together
+        bool lineEnd = false;
+        if (!run.text.back().isSpace())
+            for (int j = i + 1; j < it.runs.size(); ++j)
+                if (!it.runs[j].text.isEmpty()) {
+                    lineEnd = it.runs[j].baseline.y() != run.baseline.y();
+                    break;
+                }
         if (run.href.isEmpty()) {
-            if (!open)
-                beginContent(tag, owner);
-            open = true;
-            glyphs(shaped, at, color, run.text);
+            glyphs(shaped, at, color, run.text, lineEnd, tag, owner, open);
             continue;
         }
         if (open)
             endContent();
         open = false;
         const int link = element("Link", owner);
-        beginContent("Link", link);
-        const QRectF box = glyphs(shaped, at, color, run.text);
-        endContent();
+        bool linkOpen = false;
+        const QRectF box = glyphs(shaped, at, color, run.text, lineEnd, "Link", link, linkOpen);
+        if (linkOpen)
+            endContent();
         if (!box.isEmpty())
             addLink(Link{box, run.href, run.text, link});
     }
@@ -561,13 +582,15 @@ void Writer::richText(const DisplayItem& it)
             const int li = element("LI", listElement);
             if (lines.first() == 0) {
                 const int label = element("Lbl", li);
+                bool labelOpen = true;
                 beginContent("Lbl", label);
                 QTextCharFormat cf = b.charFormat();
                 const QColor c = cf.hasProperty(QTextFormat::ForegroundBrush) ? cf.foreground().color() : defaultColor;
                 listMarker(ops, b, origin, c, [&](const QList<QGlyphRun>& runs, QPointF p, const QString& t) {
-                    glyphs(runs, p, c, t);
+                    glyphs(runs, p, c, t, false, "Lbl", label, labelOpen);
                 });
-                endContent();
+                if (labelOpen)
+                    endContent();
             }
             content = element("LBody", li);
         } else {
@@ -583,7 +606,11 @@ void Writer::richText(const DisplayItem& it)
             const QTextLine l = layout->lineAt(li);
             const int lineStart = l.textStart();
             int lineEnd = lineStart + l.textLength();
-            // the blanks a line ends in are not drawn
+            // the blanks a line ends in are not drawn; the text of the
+            // line's last piece says there was one, so the words of two
+            // lines do not run together
+            const bool wrapped = li + 1 < layout->lineCount() && lineEnd > lineStart &&
+                                 blockText.at(lineEnd - 1).isSpace();
             while (lineEnd > lineStart && blockText.at(lineEnd - 1).isSpace())
                 --lineEnd;
             for (QTextBlock::iterator f = b.begin(); !f.atEnd(); ++f) {
@@ -596,8 +623,6 @@ void Writer::richText(const DisplayItem& it)
                 if (to <= from)
                     continue;
                 const QString piece = blockText.mid(from, to - from);
-                if (piece.trimmed().isEmpty())
-                    continue;
                 const QTextCharFormat cf = frag.charFormat();
                 const QColor color = cf.hasProperty(QTextFormat::ForegroundBrush) && cf.foreground().style() != Qt::NoBrush
                                          ? cf.foreground().color()
@@ -606,18 +631,16 @@ void Writer::richText(const DisplayItem& it)
                 const QString href = cf.isAnchor() ? cf.anchorHref() : QString();
                 QRectF box;
                 if (href.isEmpty()) {
-                    if (!open)
-                        beginContent(list ? "LBody" : "P", content);
-                    open = true;
-                    box = glyphs(runs, at, color, piece);
+                    box = glyphs(runs, at, color, piece, wrapped && to == lineEnd, list ? "LBody" : "P", content, open);
                 } else {
                     if (open)
                         endContent();
                     open = false;
                     const int link = element("Link", content);
-                    beginContent("Link", link);
-                    box = glyphs(runs, at, color, piece);
-                    endContent();
+                    bool linkOpen = false;
+                    box = glyphs(runs, at, color, piece, wrapped && to == lineEnd, "Link", link, linkOpen);
+                    if (linkOpen)
+                        endContent();
                     if (!box.isEmpty())
                         addLink(Link{box, href, piece.trimmed(), link});
                 }
