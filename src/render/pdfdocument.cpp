@@ -105,6 +105,7 @@ QByteArray ref(int object)
 int File::reserve()
 {
     m_objects.emplace_back();
+    m_streams.push_back(false);
     return int(m_objects.size());
 }
 
@@ -133,6 +134,7 @@ void File::setStream(int object, const QByteArray& dict, const QByteArray& data,
     body += packed;
     body += "\nendstream";
     set(object, std::move(body));
+    m_streams[size_t(object - 1)] = true;
 }
 
 int File::addStream(const QByteArray& dict, const QByteArray& data, bool compress)
@@ -144,31 +146,86 @@ int File::addStream(const QByteArray& dict, const QByteArray& data, bool compres
 
 QByteArray File::finish(int catalog, int info, const QByteArray& id) const
 {
-    qsizetype total = 64;
+    constexpr size_t kPerStream = 200;
+    const size_t count = m_objects.size();
+    struct Entry {
+        int type = 0;       // 1: at an offset; 2: in an object stream
+        qsizetype field = 0; // offset, or the object stream's number
+        int index = 0;      // place in the object stream
+    };
+    // numbers after the objects' own: the object streams, then the table
+    std::vector<size_t> packed;
+    for (size_t i = 0; i < count; ++i)
+        if (!m_streams[i])
+            packed.push_back(i);
+    const size_t streams = (packed.size() + kPerStream - 1) / kPerStream;
+    const size_t total = count + streams + 1; // + the cross-reference stream
+    std::vector<Entry> entries(total + 1);
+
+    qsizetype size = 64;
     for (const QByteArray& o : m_objects)
-        total += o.size() + 40;
+        size += o.size() + 32;
     QByteArray out;
-    out.reserve(total + 20 * qsizetype(m_objects.size()) + 256);
+    out.reserve(size / 2);
     // the second line's high bytes tell tools the file is binary
     out += "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-    std::vector<qsizetype> offsets(m_objects.size());
-    for (size_t i = 0; i < m_objects.size(); ++i) {
-        offsets[i] = out.size();
-        out += QByteArray::number(qulonglong(i + 1)) + " 0 obj\n";
-        out += m_objects[i].isEmpty() ? QByteArray("null") : m_objects[i];
+    auto begin = [&out, &entries](size_t number) {
+        entries[number] = Entry{1, out.size(), 0};
+        out += QByteArray::number(qulonglong(number)) + " 0 obj\n";
+    };
+    for (size_t i = 0; i < count; ++i) {
+        if (!m_streams[i])
+            continue;
+        begin(i + 1);
+        out += m_objects[i];
         out += "\nendobj\n";
     }
-    const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(qulonglong(m_objects.size() + 1)) + "\n0000000000 65535 f \n";
-    char entry[24];
-    for (const qsizetype off : offsets) {
-        std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(off));
-        out += entry;
+    for (size_t s = 0; s < streams; ++s) {
+        const size_t number = count + 1 + s;
+        QByteArray head;
+        QByteArray body;
+        const size_t first = s * kPerStream;
+        const size_t last = qMin(packed.size(), first + kPerStream);
+        for (size_t k = first; k < last; ++k) {
+            const size_t i = packed[k];
+            head += QByteArray::number(qulonglong(i + 1)) + ' ' + QByteArray::number(body.size()) + ' ';
+            entries[i + 1] = Entry{2, qsizetype(number), int(k - first)};
+            body += m_objects[i].isEmpty() ? QByteArray("null") : m_objects[i];
+            body += '\n';
+        }
+        head += '\n';
+        const QByteArray data = deflate(head + body);
+        begin(number);
+        out += "<</Type/ObjStm/N " + QByteArray::number(qulonglong(last - first)) + "/First " +
+               QByteArray::number(head.size()) + "/Filter/FlateDecode/Length " + QByteArray::number(data.size()) +
+               ">>\nstream\n" + data + "\nendstream\nendobj\n";
     }
+
+    // the cross-reference stream: type, 4 bytes of offset or stream number,
+    // 2 bytes of generation or index
+    const size_t xrefNumber = total;
+    const qsizetype xrefAt = out.size();
+    entries[xrefNumber] = Entry{1, xrefAt, 0};
+    QByteArray table;
+    table.reserve(qsizetype(total + 1) * 7);
+    for (size_t n = 0; n <= total; ++n) {
+        const Entry& e = entries[n];
+        const quint32 field = n == 0 ? 0 : quint32(e.field);
+        const quint16 second = n == 0 ? 0xFFFF : quint16(e.index);
+        table += char(n == 0 ? 0 : e.type);
+        table += char(field >> 24);
+        table += char((field >> 16) & 0xFF);
+        table += char((field >> 8) & 0xFF);
+        table += char(field & 0xFF);
+        table += char(second >> 8);
+        table += char(second & 0xFF);
+    }
+    const QByteArray data = deflate(table);
     const QByteArray hexId = '<' + id.toHex().toUpper() + '>';
-    out += "trailer\n<</Size " + QByteArray::number(qulonglong(m_objects.size() + 1)) + "/Root " + ref(catalog) +
-           "/Info " + ref(info) + "/ID[" + hexId + hexId + "]>>\nstartxref\n" + QByteArray::number(xref) +
-           "\n%%EOF\n";
+    out += QByteArray::number(qulonglong(xrefNumber)) + " 0 obj\n<</Type/XRef/Size " +
+           QByteArray::number(qulonglong(total + 1)) + "/W[1 4 2]/Root " + ref(catalog) + "/Info " + ref(info) + "/ID[" +
+           hexId + hexId + "]/Filter/FlateDecode/Length " + QByteArray::number(data.size()) + ">>\nstream\n" + data +
+           "\nendstream\nendobj\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
     return out;
 }
 

@@ -41,8 +41,11 @@ public:
     void setStream(int object, const QByteArray& dict, const QByteArray& data, bool compress = true);
     int addStream(const QByteArray& dict, const QByteArray& data, bool compress = true);
 
-    // The whole file: header, objects, table and trailer. `id` is the
-    // file identifier (16 bytes), written twice.
+    // The whole file: header, objects and cross-reference data. `id` is the
+    // file identifier (16 bytes), written twice. Objects that are not
+    // streams go into compressed object streams, found through a
+    // cross-reference stream: most of a tagged file is small dictionaries
+    // (structure elements) that compress well together.
     QByteArray finish(int catalog, int info, const QByteArray& id) const;
 
     // The bytes written so far (for an identifier derived from the content).
@@ -50,6 +53,7 @@ public:
 
 private:
     std::vector<QByteArray> m_objects; // index = number - 1; empty: reserved only
+    std::vector<bool> m_streams;       // by index: a stream object
 };
 
 } // namespace sorelta::render::pdf

@@ -497,10 +497,16 @@ TEST(PdfFile, SameInputSameBytes)
         qputenv("SOURCE_DATE_EPOCH", before);
     EXPECT_EQ(first, second);
     EXPECT_NE(first, later);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("/CreationDate ?\\(D:20231114221320Z\\)"))
-                    .match(QString::fromLatin1(first))
-                    .hasMatch());
     EXPECT_TRUE(first.contains("<xmp:CreateDate>2023-11-14T22:13:20Z</xmp:CreateDate>"));
+    QFile out(QStringLiteral("cv.pdf"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(first);
+    out.close();
+    const auto objects = Objects::read(QStringLiteral("cv.pdf"));
+    if (!objects)
+        GTEST_SKIP() << "qpdf is not installed";
+    EXPECT_EQ(str(objects->info().value(QStringLiteral("/CreationDate"))), QStringLiteral("D:20231114221320Z"));
+    EXPECT_EQ(str(objects->info().value(QStringLiteral("/ModDate"))), QStringLiteral("D:20231114221320Z"));
 }
 
 // The rules of PDF/A-2b this writer keeps, checked on the file's objects.
