@@ -2,27 +2,51 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <zlib.h>
 
 namespace sorelta::render::pdf {
 
+void appendNum(QByteArray& out, double v)
+{
+    if (!std::isfinite(v)) {
+        out += '0';
+        return;
+    }
+    long long scaled = std::llround(v * 1000.0);
+    char buf[32];
+    int n = sizeof buf;
+    const bool negative = scaled < 0;
+    if (negative)
+        scaled = -scaled;
+    int frac = int(scaled % 1000);
+    long long whole = scaled / 1000;
+    if (frac != 0) {
+        int digits = 3;
+        while (frac % 10 == 0) {
+            frac /= 10;
+            --digits;
+        }
+        for (int i = 0; i < digits; ++i) {
+            buf[--n] = char('0' + frac % 10);
+            frac /= 10;
+        }
+        buf[--n] = '.';
+    }
+    do {
+        buf[--n] = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (negative)
+        buf[--n] = '-';
+    out.append(buf + n, qsizetype(sizeof buf) - n);
+}
+
 QByteArray num(double v)
 {
-    if (!std::isfinite(v))
-        return "0";
-    const long long scaled = std::llround(v * 1000.0);
-    if (scaled % 1000 == 0)
-        return QByteArray::number(scaled / 1000);
-    char buf[40];
-    const long long whole = std::llabs(scaled) / 1000;
-    int frac = int(std::llabs(scaled) % 1000);
-    int digits = 3;
-    while (frac % 10 == 0) {
-        frac /= 10;
-        --digits;
-    }
-    std::snprintf(buf, sizeof buf, "%s%lld.%0*d", scaled < 0 ? "-" : "", whole, digits, frac);
-    return QByteArray(buf);
+    QByteArray out;
+    appendNum(out, v);
+    return out;
 }
 
 QByteArray textString(const QString& s)
@@ -88,10 +112,14 @@ QByteArray name(const QByteArray& n)
 
 QByteArray deflate(const QByteArray& data)
 {
+    // a fast level: content streams and fonts pack almost as small as at
+    // zlib's default in half the time, and a big stream (a picture's
+    // pixels) takes the fastest
+    const int level = data.size() > 256 * 1024 ? Z_BEST_SPEED : 2;
     uLongf size = compressBound(uLong(data.size()));
     QByteArray out(qsizetype(size), Qt::Uninitialized);
     if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
-                  uLong(data.size()), 6) != Z_OK)
+                  uLong(data.size()), level) != Z_OK)
         return {};
     out.resize(qsizetype(size));
     return out;

@@ -8,6 +8,7 @@ namespace sorelta::render::pdf {
 
 // Numbers as PDF writes them: at most three decimals, no trailing zeros.
 QByteArray num(double v);
+void appendNum(QByteArray& out, double v);
 
 // A text string: plain ASCII as a literal string, anything else as UTF-16BE
 // with its byte-order mark, in hex.

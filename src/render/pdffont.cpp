@@ -1,11 +1,25 @@
 #include "render/pdffont.h"
 
 #include <QCryptographicHash>
+#include <QMutex>
+#include <QVarLengthArray>
 #include <QtEndian>
 #include <algorithm>
 #include <hb-subset.h>
 
 namespace sorelta::render::pdf {
+
+struct FontSet::Face {
+    QByteArray baseName;            // "LiberationSans-Bold"
+    bool cff = false;               // outlines in CFF, not TrueType
+    int unitsPerEm = 1000;
+    QVector<quint16> advances;      // by glyph, in font units
+    QHash<QByteArray, QByteArray> tables;
+    QByteArray sfnt;                // the tables as one font file
+    hb_face_t* hb = nullptr;        // that file, for the subsetter
+
+    ~Face() { hb_face_destroy(hb); }
+};
 
 namespace {
 
@@ -70,17 +84,15 @@ QByteArray buildSfnt(const QHash<QByteArray, QByteArray>& tables, bool cff)
 // their own ids; empty when the subsetter fails.
 QByteArray subsetFont(const FontSet::Font& f)
 {
-    const QByteArray sfnt = buildSfnt(f.tables, f.cff);
-    hb_blob_t* blob = hb_blob_create(sfnt.constData(), unsigned(sfnt.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-    hb_face_t* face = hb_face_create(blob, 0);
-    hb_blob_destroy(blob);
+    hb_face_t* face = f.face->hb;
     hb_subset_input_t* input = hb_subset_input_create_or_fail();
     QByteArray out;
     if (input) {
         hb_set_t* glyphs = hb_subset_input_glyph_set(input);
         hb_set_add(glyphs, 0);
-        for (const quint32 g : f.glyphs)
-            hb_set_add(glyphs, g);
+        for (size_t g = 0; g < f.used.size(); ++g)
+            if (f.used[g])
+                hb_set_add(glyphs, hb_codepoint_t(g));
         // the ids stay as they are, so the codes in the content are the
         // glyph ids of the whole font; hinting is for screens, not paper
         hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING |
@@ -95,7 +107,6 @@ QByteArray subsetFont(const FontSet::Font& f)
         }
         hb_subset_input_destroy(input);
     }
-    hb_face_destroy(face);
     return out;
 }
 
@@ -112,20 +123,21 @@ QByteArray utf16Hex(const QString& s)
     return out;
 }
 
-QByteArray toUnicodeCMap(const std::map<quint32, QString>& text)
+QByteArray toUnicodeCMap(const std::vector<char32_t>& text)
 {
     QByteArray out = "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                      "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
                      "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
                      "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n";
-    auto it = text.begin();
-    while (it != text.end()) {
+    size_t g = 0;
+    while (g < text.size()) {
         QByteArray block;
         int count = 0;
-        for (; it != text.end() && count < 100; ++it) {
-            if (it->second.isEmpty())
+        for (; g < text.size() && count < 100; ++g) {
+            if (text[g] == 0)
                 continue;
-            block += '<' + hex4(it->first) + "><" + utf16Hex(it->second) + ">\n";
+            const char32_t c = text[g];
+            block += '<' + hex4(quint32(g)) + "><" + utf16Hex(QString::fromUcs4(&c, 1)) + ">\n";
             ++count;
         }
         if (count > 0)
@@ -135,31 +147,33 @@ QByteArray toUnicodeCMap(const std::map<quint32, QString>& text)
     return out;
 }
 
-} // namespace
-
-FontSet::Font* FontSet::font(const QRawFont& raw)
+// The face of a Qt font, read from its tables the first time it is asked
+// for; null when Qt cannot give the tables.
+std::shared_ptr<const FontSet::Face> loadFace(const QString& key, const QRawFont& raw)
 {
-    const QString key = raw.familyName() + u'|' + raw.styleName() + u'|' + QString::number(raw.weight()) + u'|' +
-                        QString::number(int(raw.style()));
-    if (Font* f = m_byKey.value(key, nullptr))
-        return f;
-    auto f = std::make_unique<Font>();
-    f->raw = raw;
-    f->cff = raw.fontTable("glyf").isEmpty() && !raw.fontTable("CFF ").isEmpty();
-    bool complete = true;
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<const FontSet::Face>> faces;
+    QMutexLocker lock(&mutex);
+    if (auto it = faces.constFind(key); it != faces.constEnd())
+        return *it;
+    auto f = std::make_shared<FontSet::Face>();
+    const QByteArray glyf = raw.fontTable("glyf");
+    f->cff = glyf.isEmpty() && !raw.fontTable("CFF ").isEmpty();
     if (f->cff) {
         for (const char* tag : kCffTables)
             if (QByteArray t = raw.fontTable(tag); !t.isEmpty())
                 f->tables.insert(tag, t);
     } else {
+        f->tables.insert("glyf", glyf);
         for (const char* tag : kTrueTypeTables)
-            if (QByteArray t = raw.fontTable(tag); !t.isEmpty())
+            if (QByteArray t = raw.fontTable(tag); !t.isEmpty() && qstrcmp(tag, "glyf") != 0)
                 f->tables.insert(tag, t);
     }
+    bool complete = true;
     for (const char* needed : {"head", "hhea", "hmtx", "maxp"})
         complete = complete && f->tables.contains(needed);
-    if (!complete || (!f->cff && !f->tables.contains("glyf"))) {
-        m_byKey.insert(key, nullptr);
+    if (!complete || (!f->cff && glyf.isEmpty())) {
+        faces.insert(key, nullptr);
         return nullptr;
     }
     const QByteArray& head = f->tables["head"];
@@ -182,74 +196,146 @@ FontSet::Font* FontSet::font(const QRawFont& raw)
             f->baseName += char(c.unicode());
     if (f->baseName.isEmpty())
         f->baseName = "Font";
+    f->sfnt = buildSfnt(f->tables, f->cff);
+    hb_blob_t* blob = hb_blob_create(f->sfnt.constData(), unsigned(f->sfnt.size()), HB_MEMORY_MODE_READONLY, nullptr,
+                                     nullptr);
+    f->hb = hb_face_create(blob, 0);
+    hb_blob_destroy(blob);
+    faces.insert(key, f);
+    return f;
+}
+
+} // namespace
+
+FontSet::Font* FontSet::font(const QRawFont& raw)
+{
+    for (const auto& [known, font] : m_recent)
+        if (known == raw)
+            return font;
+    const QString key = raw.familyName() + u'|' + raw.styleName() + u'|' + QString::number(raw.weight()) + u'|' +
+                        QString::number(int(raw.style()));
+    if (auto it = m_byKey.constFind(key); it != m_byKey.constEnd()) {
+        m_recent.emplace_back(raw, *it);
+        return *it;
+    }
+    std::shared_ptr<const Face> face = loadFace(key, raw);
+    if (!face) {
+        m_byKey.insert(key, nullptr);
+        m_recent.emplace_back(raw, nullptr);
+        return nullptr;
+    }
+    auto f = std::make_unique<Font>();
+    f->raw = raw;
+    f->used.resize(size_t(face->advances.size()));
+    f->text.resize(size_t(face->advances.size()));
+    f->face = std::move(face);
     f->resource = "F" + QByteArray::number(qulonglong(m_fonts.size() + 1));
     f->object = m_file.reserve();
     Font* p = f.get();
     m_fonts.push_back(std::move(f));
     m_byKey.insert(key, p);
+    m_recent.emplace_back(raw, p);
     return p;
 }
 
 bool FontSet::use(Font& f, const QVector<quint32>& glyphs, const QString& text)
 {
+    const size_t count = f.used.size();
     for (const quint32 g : glyphs)
-        f.glyphs.insert(g);
-    // the glyph of each character, straight from the font's character map
-    QVector<quint32> plain(text.size());
-    int count = int(plain.size());
-    if (!f.raw.glyphIndexesForChars(text.constData(), int(text.size()), plain.data(), &count))
-        count = 0;
-    plain.resize(count);
-    const QVector<uint> codes = text.toUcs4();
-    if (codes.size() != plain.size())
+        if (g < count)
+            f.used[g] = true;
+    // the glyph the font's character map gives a character
+    auto cmap = [&f](char32_t c) {
+        QChar pair[2];
+        int units = 1;
+        if (QChar::requiresSurrogates(c)) {
+            pair[0] = QChar(QChar::highSurrogate(c));
+            pair[1] = QChar(QChar::lowSurrogate(c));
+            units = 2;
+        } else {
+            pair[0] = QChar(char16_t(c));
+        }
+        quint32 g = 0;
+        int n = 1;
+        return f.raw.glyphIndexesForChars(pair, units, &g, &n) && n == 1 ? g : 0u;
+    };
+    QVarLengthArray<char32_t, 128> codes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            codes.append(QChar::surrogateToUcs4(c, text.at(i + 1)));
+            ++i;
+        } else {
+            codes.append(c.unicode());
+        }
+    }
+    if (codes.size() != glyphs.size()) {
+        // learn what can be learnt; the text needs saying another way
+        for (const char32_t c : codes) {
+            const quint32 g = cmap(c);
+            if (g != 0 && g < count && f.text[g] == 0)
+                f.text[g] = c;
+        }
         return false;
-    bool exact = plain.size() == glyphs.size();
-    for (int i = 0; exact && i < glyphs.size(); ++i)
-        exact = glyphs[i] == plain[i] && glyphs[i] != 0;
-    // learn what can be learnt, even when this text needs more
-    for (int i = 0; i < plain.size(); ++i) {
-        if (plain[i] == 0)
+    }
+    bool exact = true;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const quint32 g = glyphs[i];
+        const char32_t c = codes[i];
+        if (g == 0 || g >= count) {
+            exact = false;
             continue;
-        const QString s = QString::fromUcs4(reinterpret_cast<const char32_t*>(&codes[i]), 1);
-        auto it = f.text.find(plain[i]);
-        if (it == f.text.end())
-            f.text.emplace(plain[i], s);
-        else if (it->second != s)
+        }
+        if (f.text[g] == c)
+            continue;
+        if (f.text[g] != 0) {
             exact = false; // one glyph, two characters (a space and a no-break space)
+            continue;
+        }
+        // a glyph not seen before: it shows `c` only if it is c's own glyph
+        if (cmap(c) == g)
+            f.text[g] = c;
+        else
+            exact = false;
     }
     return exact;
 }
 
 double FontSet::advance(const Font& f, quint32 glyph) const
 {
-    const quint16 a = glyph < quint32(f.advances.size()) ? f.advances[int(glyph)] : 0;
-    return a * 1000.0 / f.unitsPerEm;
+    const QVector<quint16>& advances = f.face->advances;
+    const quint16 a = glyph < quint32(advances.size()) ? advances[int(glyph)] : 0;
+    return a * 1000.0 / f.face->unitsPerEm;
 }
 
 void FontSet::write()
 {
     for (const auto& fp : m_fonts) {
         const Font& f = *fp;
-        const double scale = 1000.0 / f.unitsPerEm;
-        const QByteArray& head = f.tables["head"];
-        const QByteArray& hhea = f.tables["hhea"];
-        const QByteArray os2 = f.tables.value("OS/2");
-        const QByteArray post = f.tables.value("post");
+        const Face& face = *f.face;
+        const double scale = 1000.0 / face.unitsPerEm;
+        const QByteArray head = face.tables.value("head");
+        const QByteArray hhea = face.tables.value("hhea");
+        const QByteArray os2 = face.tables.value("OS/2");
+        const QByteArray post = face.tables.value("post");
 
         // a subset's name starts with six capitals that differ with its glyphs
         QCryptographicHash hash(QCryptographicHash::Md5);
-        hash.addData(f.baseName);
-        for (const quint32 g : f.glyphs)
-            hash.addData(QByteArrayView(reinterpret_cast<const char*>(&g), sizeof g));
+        hash.addData(face.baseName);
+        for (size_t g = 0; g < f.used.size(); ++g)
+            if (f.used[g]) {
+                const quint32 id = quint32(g);
+                hash.addData(QByteArrayView(reinterpret_cast<const char*>(&id), sizeof id));
+            }
         const QByteArray digest = hash.result();
         QByteArray tag;
         for (int i = 0; i < 6; ++i)
             tag += char('A' + quint8(digest[i]) % 26);
-        const QByteArray fontName = pdf::name(tag + '+' + f.baseName);
+        const QByteArray fontName = pdf::name(tag + '+' + face.baseName);
 
         const QByteArray program = subsetFont(f);
         int fileObject = 0;
-        if (f.cff)
+        if (face.cff)
             fileObject = m_file.addStream("/Subtype/OpenType", program);
         else
             fileObject = m_file.addStream("/Length1 " + QByteArray::number(program.size()), program);
@@ -267,7 +353,7 @@ void FontSet::write()
             "<</Type/FontDescriptor/FontName" + fontName + "/Flags " + QByteArray::number(flags) + "/FontBBox[" +
             num(s16(head, 36) * scale) + ' ' + num(s16(head, 38) * scale) + ' ' + num(s16(head, 40) * scale) + ' ' +
             num(s16(head, 42) * scale) + "]/ItalicAngle " + num(italic) + "/Ascent " + num(ascent) + "/Descent " +
-            num(descent) + "/CapHeight " + num(capHeight) + "/StemV 80" + (f.cff ? "/FontFile3 " : "/FontFile2 ") +
+            num(descent) + "/CapHeight " + num(capHeight) + "/StemV 80" + (face.cff ? "/FontFile3 " : "/FontFile2 ") +
             ref(fileObject) + ">>";
         const int descriptorObject = m_file.add(descriptor);
 
@@ -275,7 +361,9 @@ void FontSet::write()
         QByteArray widths = "[";
         quint32 next = 0;
         bool open = false;
-        for (const quint32 g : f.glyphs) {
+        for (quint32 g = 0; g < quint32(f.used.size()); ++g) {
+            if (!f.used[g])
+                continue;
             if (!open || g != next) {
                 if (open)
                     widths += ']';
@@ -292,9 +380,9 @@ void FontSet::write()
         widths += ']';
 
         const int cidFont = m_file.add(
-            "<</Type/Font/Subtype" + QByteArray(f.cff ? "/CIDFontType0" : "/CIDFontType2") + "/BaseFont" + fontName +
+            "<</Type/Font/Subtype" + QByteArray(face.cff ? "/CIDFontType0" : "/CIDFontType2") + "/BaseFont" + fontName +
             "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor " +
-            ref(descriptorObject) + "/W " + widths + (f.cff ? "" : "/CIDToGIDMap/Identity") + ">>");
+            ref(descriptorObject) + "/W " + widths + (face.cff ? "" : "/CIDToGIDMap/Identity") + ">>");
         const int toUnicode = m_file.addStream(QByteArray(), toUnicodeCMap(f.text));
         m_file.set(f.object, "<</Type/Font/Subtype/Type0/BaseFont" + fontName +
                                  "/Encoding/Identity-H/DescendantFonts[" + ref(cidFont) + "]/ToUnicode " +

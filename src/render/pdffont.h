@@ -18,18 +18,16 @@ namespace sorelta::render::pdf {
 // from its glyphs back to the text they show.
 class FontSet {
 public:
+    // What a font file holds that the PDF needs, read once per process.
+    struct Face;
+
     struct Font {
         QRawFont raw;
         QByteArray resource;            // "F1"
         int object = 0;                 // the Type0 font's object number
-        QByteArray baseName;            // "LiberationSans-Bold"
-        bool cff = false;               // outlines in CFF, not TrueType
-        int unitsPerEm = 1000;
-        QVector<quint16> advances;      // by glyph, in font units
-        std::set<quint32> glyphs;       // used
-        std::map<quint32, QString> text; // glyph -> the text it shows
-        // Font tables, for the subset
-        QHash<QByteArray, QByteArray> tables;
+        std::shared_ptr<const Face> face;
+        std::vector<bool> used;         // by glyph
+        std::vector<char32_t> text;     // by glyph: the character it shows; 0 unknown
     };
 
     explicit FontSet(File& file) : m_file(file) {}
@@ -56,6 +54,7 @@ private:
     File& m_file;
     std::vector<std::unique_ptr<Font>> m_fonts;
     QHash<QString, Font*> m_byKey;
+    std::vector<std::pair<QRawFont, Font*>> m_recent; // by Qt's font engine, without building a key
 };
 
 } // namespace sorelta::render::pdf

@@ -193,7 +193,6 @@ private:
     Page* m_page = nullptr;
     int m_pageIndex = 0;
     QVector<Element> m_elements;
-    QVector<Link> m_links;
     QVector<int> m_annotElement; // by annotation index: the Link element
     QVector<int> m_annotObject;
     QVector<OutlineEntry> m_outline;
@@ -206,6 +205,11 @@ private:
     QByteArray m_xobjectDict;
     int m_resources = 0;
     double m_paperHeight = 842; // points
+    // the text state set inside the current item (each item is its own q..Q)
+    QRgb m_textRgb = 0;
+    bool m_textRgbSet = false;
+    const FontSet::Font* m_textFont = nullptr;
+    double m_textSize = 0;
 };
 
 int Writer::element(const QByteArray& type, int parent)
@@ -284,38 +288,59 @@ QRectF Writer::glyphs(const QList<QGlyphRun>& runs, QPointF offset, const QColor
         beginContent(tag, owner, exact ? QString() : lineEnd ? text + u' ' : text);
     open = exact;
     ops += "BT\n";
-    ops += fillColor(color);
-    if (color.alphaF() < 1.0)
-        ops += opacity(color.alphaF(), 1.0);
+    if (!m_textRgbSet || m_textRgb != color.rgba()) {
+        ops += fillColor(color);
+        if (color.alphaF() < 1.0 || (m_textRgbSet && qAlpha(m_textRgb) < 255))
+            ops += opacity(color.alphaF(), 1.0);
+        m_textRgb = color.rgba();
+        m_textRgbSet = true;
+    }
     static const char hex[] = "0123456789ABCDEF";
     for (const Prepared& p : prepared) {
         const QRawFont raw = p.run.rawFont();
         const double size = raw.pixelSize();
-        ops += '/' + p.font->resource + ' ' + num(size) + " Tf\n";
+        const double ascent = raw.ascent();
+        const double height = ascent + raw.descent();
+        if (m_textFont != p.font || m_textSize != size) {
+            ops += '/' + p.font->resource + ' ';
+            appendNum(ops, size);
+            ops += " Tf\n";
+            m_textFont = p.font;
+            m_textSize = size;
+        }
         const QVector<quint32> ids = p.run.glyphIndexes();
         const QVector<QPointF> pos = p.run.positions();
         double expectedX = 0;
         double lineY = 0;
         bool open = false;
+        double left = 0, right = 0;
         for (int i = 0; i < ids.size(); ++i) {
             const QPointF at = offset + pos.value(i);
             if (!open || std::abs(at.y() - lineY) > 0.001) {
                 if (open)
                     ops += ">]TJ\n";
-                ops += "1 0 0 -1 " + num(at.x()) + ' ' + num(at.y()) + " Tm\n[<";
+                ops += "1 0 0 -1 ";
+                appendNum(ops, at.x());
+                ops += ' ';
+                appendNum(ops, at.y());
+                ops += " Tm\n[<";
                 open = true;
                 lineY = at.y();
             } else if (std::abs(at.x() - expectedX) > 0.001) {
-                ops += '>' + num((expectedX - at.x()) * 1000.0 / size) + '<';
+                ops += '>';
+                appendNum(ops, (expectedX - at.x()) * 1000.0 / size);
+                ops += '<';
             }
             const quint32 g = ids[i];
-            ops += hex[(g >> 12) & 15];
-            ops += hex[(g >> 8) & 15];
-            ops += hex[(g >> 4) & 15];
-            ops += hex[g & 15];
+            const char code[4] = {hex[(g >> 12) & 15], hex[(g >> 8) & 15], hex[(g >> 4) & 15], hex[g & 15]};
+            ops.append(code, 4);
             const double advance = m_fonts.advance(*p.font, g) * size / 1000.0;
             expectedX = at.x() + advance;
-            box |= QRectF(at.x(), at.y() - raw.ascent(), advance, raw.ascent() + raw.descent());
+            if (i == 0)
+                left = at.x();
+            left = qMin(left, at.x());
+            right = qMax(right, expectedX);
+            box |= QRectF(QPointF(left, lineY - ascent), QPointF(right, lineY - ascent + height));
         }
         if (open)
             ops += ">]TJ\n";
@@ -328,16 +353,13 @@ QRectF Writer::glyphs(const QList<QGlyphRun>& runs, QPointF offset, const QColor
 
 void Writer::addLink(const Link& link)
 {
-    m_links.append(link);
     const int annot = m_file.reserve();
     const QRectF& r = link.rect;
-    const int key = -1; // filled in when the parent tree is known
-    Q_UNUSED(key);
     m_page->annotations.append(annot);
     m_elements[link.element].kids.append(Kid{Kid::Annotation, annot, m_pageIndex});
     m_annotObject.append(annot);
     m_annotElement.append(link.element);
-    const int structParent = int(m_list.sheets.size() + m_annotObject.size() - 1);
+    const int structParent = int(m_pages.size() + m_annotObject.size() - 1);
     m_file.set(annot, "<</Type/Annot/Subtype/Link/Rect[" + num(r.left() * kPtPerPx) + ' ' +
                           num(m_paperHeight - r.bottom() * kPtPerPx) + ' ' + num(r.right() * kPtPerPx) + ' ' +
                           num(m_paperHeight - r.top() * kPtPerPx) + "]/Border[0 0 0]/F 4/Contents " +
@@ -349,6 +371,8 @@ void Writer::item(const DisplayItem& it)
 {
     QByteArray& ops = m_page->ops;
     ops += "q\n";
+    m_textRgbSet = false;
+    m_textFont = nullptr;
     if (!it.clip.isNull())
         ops += num(it.clip.x()) + ' ' + num(it.clip.y()) + ' ' + num(it.clip.width()) + ' ' + num(it.clip.height()) +
                " re W n\n";
@@ -534,13 +558,13 @@ void listMarker(QByteArray& ops, const QTextBlock& b, QPointF origin, const QCol
     QPainterPath path;
     if (style == QTextListFormat::ListSquare) {
         path.addRect(r);
-        ops += fillColor(color) + pathOps(path) + "f\n";
+        ops += "q\n" + fillColor(color) + pathOps(path) + "f\nQ\n";
     } else if (style == QTextListFormat::ListCircle) {
         path.addEllipse(r.translated(0.5, 0.5));
-        ops += strokeColor(color) + "1 w\n" + pathOps(path) + "S\n";
+        ops += "q\n" + strokeColor(color) + "1 w\n" + pathOps(path) + "S\nQ\n";
     } else {
         path.addEllipse(r);
-        ops += fillColor(color) + pathOps(path) + "f\n";
+        ops += "q\n" + fillColor(color) + pathOps(path) + "f\nQ\n";
     }
 }
 
