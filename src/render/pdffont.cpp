@@ -238,7 +238,7 @@ FontSet::Font* FontSet::font(const QRawFont& raw)
     return p;
 }
 
-bool FontSet::use(Font& f, const QVector<quint32>& glyphs, const QString& text)
+bool FontSet::use(Font& f, const QVector<quint32>& glyphs, const QString& text, bool whole)
 {
     const size_t count = f.used.size();
     for (const quint32 g : glyphs)
@@ -269,11 +269,11 @@ bool FontSet::use(Font& f, const QVector<quint32>& glyphs, const QString& text)
             codes.append(c.unicode());
         }
     }
-    if (codes.size() != glyphs.size()) {
+    if (!whole || codes.size() != glyphs.size()) {
         // learn what can be learnt; the text needs saying another way
         for (const char32_t c : codes) {
             const quint32 g = cmap(c);
-            if (g != 0 && g < count && f.text[g] == 0)
+            if (g != 0 && g < count && f.text[g] == 0 && glyphs.contains(g))
                 f.text[g] = c;
         }
         return false;

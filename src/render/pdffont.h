@@ -38,8 +38,11 @@ public:
     // Marks `glyphs` as used and learns which text each shows. True when
     // the glyphs, read through the font's map, give exactly `text`; false
     // when they cannot (a ligature, a glyph already standing for something
-    // else): the caller then says what the text is another way.
-    bool use(Font& f, const QVector<quint32>& glyphs, const QString& text);
+    // else): the caller then says what the text is another way. With
+    // `whole` false the glyphs show only part of `text` (the rest is drawn
+    // in other fonts): each learns its character if the font's character
+    // map says so, and the answer is false.
+    bool use(Font& f, const QVector<quint32>& glyphs, const QString& text, bool whole = true);
 
     // Advance of a glyph in thousandths of the font size.
     double advance(const Font& f, quint32 glyph) const;

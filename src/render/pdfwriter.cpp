@@ -161,7 +161,7 @@ public:
 private:
     // structure
     int element(const QByteArray& type, int parent);
-    int beginContent(const QByteArray& tag, int owner, const QString& actualText = QString());
+    int beginContent(const QByteArray& tag, int owner, const QString& actualText = QString(), bool glyphsSayIt = true);
     void endContent() { m_page->ops += "EMC\n"; }
     void beginArtifact() { m_page->ops += "/Artifact BMC\n"; }
     void endArtifact() { m_page->ops += "EMC\n"; }
@@ -225,12 +225,16 @@ int Writer::element(const QByteArray& type, int parent)
     return index;
 }
 
-int Writer::beginContent(const QByteArray& tag, int owner, const QString& actualText)
+// Starts marked content of element `owner`. With `actualText`, the
+// sequence carries the text it shows; when its glyphs cannot say that text
+// themselves (`glyphsSayIt` false), the sequence is a Span, the form text
+// extractors look for.
+int Writer::beginContent(const QByteArray& tag, int owner, const QString& actualText, bool glyphsSayIt)
 {
     const int mcid = int(m_page->mcidOwner.size());
     m_page->mcidOwner.append(owner);
     m_elements[owner].kids.append(Kid{Kid::Content, mcid, m_pageIndex});
-    m_page->ops += '/' + tag + "<</MCID " + QByteArray::number(mcid);
+    m_page->ops += '/' + (glyphsSayIt ? tag : QByteArray("Span")) + "<</MCID " + QByteArray::number(mcid);
     if (!actualText.isNull())
         m_page->ops += "/ActualText " + textString(actualText);
     m_page->ops += ">>BDC\n";
@@ -261,7 +265,7 @@ QRectF Writer::glyphs(const QList<QGlyphRun>& runs, QPointF offset, const QColor
                       bool lineEnd, const QByteArray& tag, int owner, bool& open)
 {
     QRectF box;
-    bool exact = runs.size() == 1 && !lineEnd;
+    bool exactGlyphs = runs.size() == 1;
     struct Prepared {
         FontSet::Font* font;
         QGlyphRun run;
@@ -274,18 +278,19 @@ QRectF Writer::glyphs(const QList<QGlyphRun>& runs, QPointF offset, const QColor
         const QVector<quint32> ids = run.glyphIndexes();
         if (ids.isEmpty())
             continue;
-        exact = m_fonts.use(*f, ids, runs.size() == 1 ? text : QString()) && exact;
+        exactGlyphs = m_fonts.use(*f, ids, text, runs.size() == 1) && exactGlyphs;
         prepared.append(Prepared{f, run});
     }
     if (prepared.isEmpty())
         return box;
+    const bool exact = exactGlyphs && !lineEnd;
     QByteArray& ops = m_page->ops;
     if (!exact && open) {
         endContent();
         open = false;
     }
     if (!open)
-        beginContent(tag, owner, exact ? QString() : lineEnd ? text + u' ' : text);
+        beginContent(tag, owner, exact ? QString() : lineEnd ? text + u' ' : text, exactGlyphs);
     open = exact;
     ops += "BT\n";
     if (!m_textRgbSet || m_textRgb != color.rgba()) {

@@ -673,3 +673,41 @@ TEST(PdfPictures, SvgAsVectorsJpegAsItIs)
     }
     EXPECT_GE(pictures, 6);
 }
+
+// Text whose glyphs cannot be read back one by one through the fonts' maps
+// (a character the font lacks, drawn from another font; a no-break space
+// that shares the space's glyph) still extracts as it was written, and
+// stays inside the structure tree.
+TEST(PdfText, TextTheGlyphsCannotSayExtractsAsWritten)
+{
+    TestDir dir;
+    const QString cases[] = {
+        QStringLiteral("Düzey ★★★ İyi"),
+        QStringLiteral("12\u00A0345 678"),
+        QStringLiteral("1 2\u00A03"),
+    };
+    QVector<DisplayItem> items;
+    double y = 60;
+    for (const QString& text : cases) {
+        items.append(memoItem(text, ItemRole::Content, QPointF(60, y)));
+        y += 40;
+    }
+    writePdf(a4(items), QStringLiteral("cv.pdf"));
+    TOOL_OR_SKIP(raw, "pdftotext", {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                    QStringLiteral("cv.pdf"), QStringLiteral("-")});
+    const QStringList lines = QString::fromUtf8(raw).split(u'\n');
+    for (const QString& text : cases)
+        EXPECT_TRUE(lines.contains(text)) << qPrintable(text) << " in " << raw.constData();
+    // the tagged content says the text itself, for readers that go by the tree
+    const auto objects = Objects::read(QStringLiteral("cv.pdf"));
+    ASSERT_TRUE(objects);
+    const QJsonObject page = objects->dict(
+        objects->dict(objects->catalog().value(QStringLiteral("/Pages"))).value(QStringLiteral("/Kids")).toArray().at(0));
+    const QByteArray content = objects->streamData(page.value(QStringLiteral("/Contents")));
+    for (const QString& text : cases) {
+        QByteArray utf16 = "<FEFF";
+        for (const QChar c : text)
+            utf16 += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+        EXPECT_TRUE(content.contains("/ActualText " + utf16 + '>')) << qPrintable(text);
+    }
+}
