@@ -158,6 +158,33 @@ QString str(const QJsonValue& v)
     return s.startsWith(QLatin1String("u:")) ? s.mid(2) : s;
 }
 
+// The painting operators of a content stream that lie outside any marked
+// content: neither tagged content nor an artifact.
+QStringList untaggedPainting(const QByteArray& content)
+{
+    static const QSet<QString> painting = {QStringLiteral("f"),  QStringLiteral("f*"), QStringLiteral("F"),
+                                           QStringLiteral("S"),  QStringLiteral("s"),  QStringLiteral("B"),
+                                           QStringLiteral("B*"), QStringLiteral("b"),  QStringLiteral("b*"),
+                                           QStringLiteral("Do"), QStringLiteral("TJ"), QStringLiteral("Tj"),
+                                           QStringLiteral("sh")};
+    QString text = QString::fromLatin1(content);
+    // strings may hold anything; their contents are not operators
+    text.remove(QRegularExpression(QStringLiteral("\\((?:[^()\\\\]|\\\\.)*\\)")));
+    text.remove(QRegularExpression(QStringLiteral("<[0-9A-Fa-f\\s]*>")));
+    QStringList out;
+    int depth = 0;
+    for (const QString& token : text.split(QRegularExpression(QStringLiteral("[\\s\\[\\]]+|(?=/)|(?<=>)")),
+                                           Qt::SkipEmptyParts)) {
+        if (token == QLatin1String("BDC") || token == QLatin1String("BMC"))
+            ++depth;
+        else if (token == QLatin1String("EMC"))
+            --depth;
+        else if (depth == 0 && painting.contains(token))
+            out << token;
+    }
+    return out;
+}
+
 DisplayList render(int number, const FixtureData& data, CvOptions options = {})
 {
     auto t = loadBuiltinTemplate(number);
@@ -273,6 +300,17 @@ TEST_P(PdfStructure, TreeTextOutlineAndFileAreSound)
     for (const Node& n : tree)
         tagged += n.text;
     EXPECT_EQ(withoutSpace(tagged), withoutSpace(QString::fromUtf8(raw)));
+
+    // and nothing is painted outside tagged content or an artifact
+    const auto objects = Objects::read(QStringLiteral("cv.pdf"));
+    ASSERT_TRUE(objects);
+    const QJsonArray kids = objects->dict(objects->catalog().value(QStringLiteral("/Pages"))).value(QStringLiteral("/Kids")).toArray();
+    ASSERT_EQ(kids.size(), list.sheets.size());
+    for (const QJsonValue& kid : kids) {
+        const QByteArray content = objects->streamData(objects->dict(kid).value(QStringLiteral("/Contents")));
+        EXPECT_TRUE(content.contains("BDC"));
+        EXPECT_EQ(untaggedPainting(content), QStringList()) << qPrintable(kid.toString());
+    }
 
     // the outline: the printed section titles, each pointing at its sheet
     TOOL_OR_SKIP(outlineJson, "qpdf", {QStringLiteral("--json=2"), QStringLiteral("--json-key=outlines"),
