@@ -30,8 +30,11 @@
 #include <QTextList>
 #include <QTimeZone>
 #include <QUrl>
+#include <QtEndian>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <zlib.h>
 
 static void initProfileResource()
 {
@@ -147,6 +150,58 @@ bool plainJpeg(const QByteArray& data, QSize* size)
         i += 2 + length;
     }
     return false;
+}
+
+// The compressed pixels of a PNG file a PDF viewer can take as they are:
+// 8 bits of grey or RGB, not interlaced, every chunk's checksum right. The
+// file's zlib stream with its row filters is exactly a Flate stream with
+// the PNG predictor.
+struct PlainPng {
+    QSize size;
+    int colours = 0;
+    QByteArray data;
+};
+
+std::optional<PlainPng> plainPng(const QByteArray& file)
+{
+    if (!file.startsWith("\x89PNG\r\n\x1A\n"))
+        return std::nullopt;
+    PlainPng png;
+    qsizetype at = 8;
+    bool header = false, end = false;
+    while (at + 12 <= file.size() && !end) {
+        const quint32 length = qFromBigEndian<quint32>(file.constData() + at);
+        if (length > quint32(file.size() - at - 12))
+            return std::nullopt;
+        const QByteArray type = file.mid(at + 4, 4);
+        const char* body = file.constData() + at + 8;
+        const quint32 crc = qFromBigEndian<quint32>(body + length);
+        if (crc32(crc32(0, reinterpret_cast<const Bytef*>(file.constData() + at + 4), 4),
+                  reinterpret_cast<const Bytef*>(body), length) != crc)
+            return std::nullopt;
+        if (type == "IHDR") {
+            if (length != 13)
+                return std::nullopt;
+            png.size = QSize(int(qFromBigEndian<quint32>(body)), int(qFromBigEndian<quint32>(body + 4)));
+            const int depth = uchar(body[8]);
+            const int colour = uchar(body[9]);
+            const bool interlaced = body[12] != 0;
+            if (depth != 8 || (colour != 0 && colour != 2) || interlaced || png.size.isEmpty())
+                return std::nullopt;
+            png.colours = colour == 2 ? 3 : 1;
+            header = true;
+        } else if (type == "IDAT") {
+            png.data.append(body, length);
+        } else if (type == "IEND") {
+            end = true;
+        } else if (type == "tRNS" || type == "PLTE") {
+            return std::nullopt; // transparency or a palette: decoded instead
+        }
+        at += 12 + length;
+    }
+    if (!header || !end || png.data.isEmpty())
+        return std::nullopt;
+    return png;
 }
 
 class Writer {
@@ -699,6 +754,27 @@ int Writer::rasterImage(const DisplayItem& it)
     if (auto found = m_imageObjects.find(key); found != m_imageObjects.end())
         return *found;
     int object = 0;
+    // a PNG that is not larger than it is printed goes in as it is
+    if (!it.tint.isValid()) {
+        QFile file(it.imagePath);
+        if (file.open(QIODevice::ReadOnly) && file.peek(8) == "\x89PNG\r\n\x1A\n") {
+            const QSize most = (it.imageRect.size() * kImageDpi / 96.0).toSize();
+            if (const auto png = plainPng(file.readAll());
+                png && png->size.width() <= most.width() && png->size.height() <= most.height() &&
+                qint64(png->size.width()) * png->size.height() <= kMaxPicturePixels) {
+                const QByteArray w = QByteArray::number(png->size.width());
+                object = m_file.addStream(
+                    "/Type/XObject/Subtype/Image/Width " + w + "/Height " + QByteArray::number(png->size.height()) +
+                        "/ColorSpace" + (png->colours == 3 ? "/DeviceRGB" : "/DeviceGray") +
+                        "/BitsPerComponent 8/Filter/FlateDecode/DecodeParms<</Predictor 15/Colors " +
+                        QByteArray::number(png->colours) + "/BitsPerComponent 8/Columns " + w + ">>",
+                    png->data, false);
+                m_imageObjects.insert(key, object);
+                m_xobjectDict += "/Im" + QByteArray::number(object) + ' ' + ref(object);
+                return object;
+            }
+        }
+    }
     const QImage* img = m_images.raster(it.imagePath, it.imageRect.size(), it.tint);
     if (img) {
         // a JPEG that fits goes in as it is

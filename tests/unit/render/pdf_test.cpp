@@ -11,6 +11,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -748,4 +749,43 @@ TEST(PdfText, TextTheGlyphsCannotSayExtractsAsWritten)
             utf16 += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
         EXPECT_TRUE(content.contains("/ActualText " + utf16 + '>')) << qPrintable(text);
     }
+}
+
+// A PNG photo goes in with its own compressed pixels (row filters and all)
+// and shows what the sheet painter shows.
+TEST(PdfPictures, PngPhotoAsItIs)
+{
+    TestDir dir;
+    QDir().mkpath(QStringLiteral("img"));
+    QImage photo(240, 300, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x, y * 255 / 300, (x + y) / 3)); // smooth: a pixel of offset changes little
+    ASSERT_TRUE(photo.save(QStringLiteral("img/photo.png"), "PNG"));
+    const QByteArray file = readAll(QStringLiteral("img/photo.png"));
+    const qsizetype idat = file.indexOf("IDAT");
+    ASSERT_GT(idat, 0);
+    const QByteArray pixels = file.mid(idat + 4, 64); // the start of the compressed pixels
+
+    const DisplayList list = a4({pictureItem(QStringLiteral("img/photo.png"), QRectF(100, 100, 240, 300), {},
+                                             ItemRole::Photo)});
+    writePdf(list, QStringLiteral("cv.pdf"));
+    EXPECT_TRUE(readAll(QStringLiteral("cv.pdf")).contains(pixels));
+
+    TOOL_OR_SKIP(ppmOutput, "pdftoppm", {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), QStringLiteral("cv.pdf"), QStringLiteral("page")});
+    Q_UNUSED(ppmOutput);
+    const QImage fromPdf(QStringLiteral("page.png"));
+    const QImage painted = renderSheetImage(list, 0, 96);
+    ASSERT_FALSE(fromPdf.isNull());
+    int differ = 0;
+    const QRect r(104, 104, 232, 292); // inside the edges, where both resample alike
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor a = fromPdf.pixelColor(x, y);
+            const QColor b = painted.pixelColor(x, y);
+            if (qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 60)
+                ++differ;
+        }
+    EXPECT_LT(differ, r.width() * r.height() / 50);
 }
