@@ -14,7 +14,7 @@ struct FontSet::Face {
     bool cff = false;               // outlines in CFF, not TrueType
     int unitsPerEm = 1000;
     QVector<quint16> advances;      // by glyph, in font units
-    QHash<QByteArray, QByteArray> tables;
+    QHash<QByteArray, QByteArray> tables; // those the descriptor reads from
     QByteArray sfnt;                // the tables as one font file
     hb_face_t* hb = nullptr;        // that file, for the subsetter
 
@@ -197,6 +197,9 @@ std::shared_ptr<const FontSet::Face> loadFace(const QString& key, const QRawFont
     if (f->baseName.isEmpty())
         f->baseName = "Font";
     f->sfnt = buildSfnt(f->tables, f->cff);
+    // the outlines live on in the font file only
+    for (const char* tag : {"glyf", "loca", "CFF "})
+        f->tables.remove(tag);
     hb_blob_t* blob = hb_blob_create(f->sfnt.constData(), unsigned(f->sfnt.size()), HB_MEMORY_MODE_READONLY, nullptr,
                                      nullptr);
     f->hb = hb_face_create(blob, 0);
