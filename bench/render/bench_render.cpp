@@ -97,8 +97,25 @@ void BM_WritePdf_Typical(benchmark::State& state)
     for (auto _ : state)
         bytes = render::renderPdf(list, QStringLiteral("Cv")).size();
     state.counters["bytes"] = double(bytes);
+    state.counters["sheets"] = double(list.sheets.size());
 }
 BENCHMARK(BM_WritePdf_Typical)->Unit(benchmark::kMillisecond);
+
+// The long fixture person in template N, written as PDF (layout not timed).
+void BM_WritePdf_Long(benchmark::State& state)
+{
+    const FixtureData d = longPerson();
+    const int number = int(state.range(0));
+    auto t = render::loadBuiltinTemplate(number);
+    render::prepareTemplate(*t, number, render::CvOptions{}, d);
+    const render::DisplayList list = render::layoutTemplate(*t, d);
+    qsizetype bytes = 0;
+    for (auto _ : state)
+        bytes = render::renderPdf(list, QStringLiteral("Cv")).size();
+    state.counters["bytes"] = double(bytes);
+    state.counters["sheets"] = double(list.sheets.size());
+}
+BENCHMARK(BM_WritePdf_Long)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
 void BM_WriteDocx_Typical(benchmark::State& state)
 {
@@ -142,6 +159,20 @@ void BM_TwentySheets_LayoutAndPdf(benchmark::State& state)
     state.counters["peak_MB"] = peakMb(RUSAGE_SELF);
 }
 BENCHMARK(BM_TwentySheets_LayoutAndPdf)->Unit(benchmark::kMillisecond);
+
+// The same 20 sheets, only the PDF writing.
+void BM_TwentySheets_Pdf(benchmark::State& state)
+{
+    const FixtureData d = withExperience(200, 3);
+    auto t = render::loadBuiltinTemplate(1);
+    const render::DisplayList list = prepareAndLayout(*t, d);
+    qsizetype bytes = 0;
+    for (auto _ : state)
+        bytes = render::renderPdf(list, QStringLiteral("Cv")).size();
+    state.counters["sheets"] = double(list.sheets.size());
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_TwentySheets_Pdf)->Unit(benchmark::kMillisecond);
 
 #ifdef SORELTA_EXPORT_EXE
 void BM_ExportProcess_TypicalPdf(benchmark::State& state)

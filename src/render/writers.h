@@ -16,12 +16,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The display list as a PDF document: one A4 page per sheet, text as real
-// text in embedded font subsets, lines and fills as vectors, SVG pictures
-// as vectors, compressed; header version 1.7; document information naming
-// Sorelta; the list's title (or else `title`) and author as the document's,
-// its language as the document language. Text runs and rich text that
-// carry a link target are clickable.
+// The display list as a PDF document: one page per sheet, text as real
+// text in embedded font subsets with unicode maps, lines and fills as
+// vectors, SVG pictures as vectors, JPEG photos as they are, compressed;
+// version 1.7. Tagged: a structure tree in reading order (the name, section
+// titles, paragraphs, lists, links, figures with their alternative text;
+// decorations as artifacts), an outline of the section titles, and PDF/A-2b
+// metadata (XMP, sRGB output intent, file identifier). The list's title (or
+// else `title`) and author name the document, its language is the
+// document's. Text runs and rich text that carry a link target are link
+// annotations. With SOURCE_DATE_EPOCH set, the same list gives the same
+// bytes.
 QByteArray renderPdf(const DisplayList& list, const QString& title);
 
 // Writes renderPdf() to `path`, replacing the file only when everything
@@ -40,12 +45,5 @@ QStringList pngSheetPaths(const QString& path, int sheets);
 // failure no file of this call is left behind and the earlier files are
 // untouched. Returns the written paths. Throws WriteError.
 QStringList writePng(const DisplayList& list, const QString& path, double dpi = 96.0);
-
-// Makes a PDF written by Qt say what it is: header version 1.7, Sorelta as
-// producer, subset font names tagged as subsets, and, when given, the
-// author in the document information and the language ("tr-TR") in the
-// catalog. The cross-reference table is rebuilt for the changed lengths. A
-// document this does not understand comes back unchanged.
-QByteArray finishPdf(const QByteArray& pdf, const QString& author = QString(), const QString& language = QString());
 
 } // namespace sorelta::render

@@ -104,13 +104,6 @@ TEST(PdfWriter, TurkishTextSurvivesAndTheFileIsClean)
     }
 }
 
-TEST(PdfWriter, FinishingLeavesDocumentsItDoesNotUnderstandAlone)
-{
-    for (const QByteArray& odd : {QByteArray(), QByteArray("%PDF-1.4\nnot really"),
-                                  QByteArray("%PDF-1.6\n1 0 obj\n<<>>\nendobj\nxref\n0 9\nstartxref\n12\n%%EOF\n")})
-        EXPECT_EQ(finishPdf(odd), odd);
-}
-
 TEST(PdfWriter, UnwritableTargetThrowsAndLeavesNothing)
 {
     TestDir dir;
