@@ -236,7 +236,9 @@ public:
     const QVector<QPair<QString, QString>>& links() const { return m_links; }
 
 private:
-    QString anchor(const QRectF& box, bool behind, const QString& graphic, const QString& name);
+    // `descr`: what a picture says to a reader (its alternative text)
+    QString anchor(const QRectF& box, bool behind, const QString& graphic, const QString& name,
+                   const QString& descr = {});
     QString shape(const QRectF& box, bool behind, const QString& name, const QString& spPr,
                   const QString& text = QString(), const QString& bodyPr = QString());
     QString textBox(const DisplayItem& it, const QVector<BoxParagraph>& paragraphs, double top);
@@ -273,7 +275,8 @@ QString DocxBuilder::linked(const QString& href, const QString& runs)
         + QStringLiteral("</w:hyperlink>");
 }
 
-QString DocxBuilder::anchor(const QRectF& box, bool behind, const QString& graphic, const QString& name)
+QString DocxBuilder::anchor(const QRectF& box, bool behind, const QString& graphic, const QString& name,
+                            const QString& descr)
 {
     const int id = m_nextId++;
     return QStringLiteral(
@@ -284,7 +287,7 @@ QString DocxBuilder::anchor(const QRectF& box, bool behind, const QString& graph
                "<wp:positionH relativeFrom=\"page\"><wp:posOffset>%3</wp:posOffset></wp:positionH>"
                "<wp:positionV relativeFrom=\"page\"><wp:posOffset>%4</wp:posOffset></wp:positionV>"
                "<wp:extent cx=\"%5\" cy=\"%6\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:wrapNone/>"
-               "<wp:docPr id=\"%7\" name=\"%8\"/><wp:cNvGraphicFramePr/>%9"
+               "<wp:docPr id=\"%7\" name=\"%8\"%9/><wp:cNvGraphicFramePr/>%10"
                "</wp:anchor></w:drawing></mc:Choice></mc:AlternateContent></w:r>")
         .arg(m_z++)
         .arg(behind ? 1 : 0)
@@ -293,7 +296,8 @@ QString DocxBuilder::anchor(const QRectF& box, bool behind, const QString& graph
         .arg(emu(box.width()))
         .arg(emu(box.height()))
         .arg(id)
-        .arg(esc(name.isEmpty() ? QStringLiteral("Nesne %1").arg(id) : name), graphic);
+        .arg(esc(name.isEmpty() ? QStringLiteral("Nesne %1").arg(id) : name),
+             descr.isEmpty() ? QString() : QStringLiteral(" descr=\"%1\"").arg(esc(descr)), graphic);
 }
 
 QString DocxBuilder::shape(const QRectF& box, bool behind, const QString& name, const QString& spPr,
@@ -759,7 +763,7 @@ QString DocxBuilder::picture(const DisplayItem& it)
                           .arg(b)
                           .arg(emu(shown.width()))
                           .arg(emu(shown.height()));
-    return anchor(shown, false, g, it.name);
+    return anchor(shown, false, g, it.name, it.altText);
 }
 
 QString DocxBuilder::document()

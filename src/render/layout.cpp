@@ -47,6 +47,7 @@ struct Filled {
     QSizeF imageSize;
     double grow = 0.0;
     double shift = 0.0;
+    QString altText;                            // picture: what it says
 };
 
 // A band filled for one row: its objects, grown and pushed, and its height.
@@ -202,7 +203,7 @@ DisplayList Engine::run()
     for (const ReportObject& o : main->objects) {
         if (!o.visible || o.kind == ObjectKind::Subreport)
             continue;
-        Filled f{o, {}, {}, {}, {}, {}, 0, 0};
+        Filled f{o, {}, {}, {}, {}, {}, 0, 0, {}};
         fill(f, m_content.height());
         const qsizetype before = sheet(0).items.size();
         emitObject(f, 0, m_content.topLeft(), 1e9);
@@ -426,6 +427,8 @@ void Engine::fill(Filled& f, double bandHeight)
             f.imagePath = path;
             f.imageSize = *size;
         }
+        if (!o.altText.isEmpty())
+            f.altText = fillExpressions(o.altText, m_lookup).trimmed();
         break;
     }
     case ObjectKind::Line:
@@ -440,7 +443,7 @@ Measured Engine::measure(const Band& band)
     std::vector<Filled>& objs = m.objs;
     objs.reserve(band.objects.size());
     for (const ReportObject& o : band.objects) {
-        objs.push_back(Filled{o, {}, {}, {}, {}, {}, 0, 0});
+        objs.push_back(Filled{o, {}, {}, {}, {}, {}, 0, 0, {}});
         fill(objs.back(), band.height());
     }
 
@@ -464,7 +467,7 @@ Measured Engine::measure(const Band& band)
                 right = qMin(right, other.left());
         }
         if (right > r.right() + kEpsilon) {
-            Filled wider{band.objects[i], {}, {}, {}, {}, {}, 0, 0};
+            Filled wider{band.objects[i], {}, {}, {}, {}, {}, 0, 0, {}};
             wider.obj.rect.setRight(right);
             fill(wider, band.height());
             t = std::move(wider);
@@ -838,6 +841,10 @@ void Engine::emitObject(const Filled& f, int sheetIndex, QPointF origin, double 
         item.clip = limit(item.rect);
         item.imagePath = f.imagePath;
         item.tint = o.tint;
+        item.altText = f.altText;
+        if (o.role == ItemRole::Photo)
+            item.altText = m_out.author.isEmpty() ? QStringLiteral("Fotoğraf")
+                                                  : QStringLiteral("Fotoğraf: %1").arg(m_out.author);
         QSizeF size = f.imageSize;
         if (o.pictureStretched) {
             size = o.keepAspectRatio ? f.imageSize.scaled(item.rect.size(), Qt::KeepAspectRatio) : item.rect.size();

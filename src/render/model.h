@@ -95,6 +95,7 @@ public:
     bool pictureStretched = true;
     bool keepAspectRatio = true;
     QColor tint;                 // valid: drawn in this colour (see DisplayItem::tint)
+    QString altText;             // an expression for what the picture says ("[Dil.\"seviye\"]"); empty: decorative
 
     // Line: drawn along its top edge in this colour.
     QColor lineColor = Qt::gray;

@@ -920,10 +920,7 @@ void Writer::picture(const DisplayItem& it)
     }
     if (draw.isEmpty())
         return;
-    QString alt = it.altText;
-    if (it.role == ItemRole::Photo)
-        alt = m_list.author.trimmed().isEmpty() ? QStringLiteral("Fotoğraf")
-                                                : QStringLiteral("Fotoğraf: %1").arg(m_list.author.trimmed());
+    const QString& alt = it.altText;
     if (alt.isEmpty()) {
         beginArtifact();
         ops += draw;

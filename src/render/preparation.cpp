@@ -285,6 +285,8 @@ void prepareTemplate(Template& tmpl, const CvOptions& o, const data::ReportData&
             picture.tint = inkOnWhite(o.sideColor);
         else
             picture.tint = QColor();
+        // the level in words is what the picture says to a reader
+        picture.altText = text.joinedText();
         if (o.graphStyle == 0 || o.graphStyle == 1) {
             picture.visible = true;
             text.visible = false;

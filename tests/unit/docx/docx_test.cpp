@@ -151,6 +151,7 @@ DisplayList sample()
     level.imagePath = QStringLiteral("3.svg");
     level.rect = level.clip = level.imageRect = QRectF(40, 300, 90, 18);
     level.tint = QColor(0x40, 0x20, 0x10); // drawn in the side-text colour
+    level.altText = QStringLiteral("İleri");
     one.items << level;
     list.sheets << one;
 
@@ -183,6 +184,10 @@ TEST(Docx, PackageIsCompleteAndWellFormed)
     EXPECT_EQ(document.count(QStringLiteral("<w:pageBreakBefore/>")), 1);
     EXPECT_EQ(document.count(QStringLiteral("<w:numPr>")), 2);
     EXPECT_TRUE(document.contains(QStringLiteral("<w:pgMar w:top=\"567\"")));
+    // a picture that says something says it to a reader; one that says
+    // nothing has no description
+    EXPECT_EQ(document.count(QStringLiteral(" descr=\"İleri\"/>")), 1) << qPrintable(document);
+    EXPECT_EQ(document.count(QStringLiteral(" descr=")), 1);
     // the photo is cut to its box: 20 px of 220 off the bottom
     EXPECT_TRUE(document.contains(QStringLiteral("<a:srcRect l=\"0\" t=\"0\" r=\"0\" b=\"9091\"/>")));
     const QString appProperties = QString::fromUtf8(parts[QStringLiteral("docProps/app.xml")]);

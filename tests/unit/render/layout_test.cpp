@@ -376,6 +376,9 @@ TEST(Template1Layout, LevelPicturesFollowGraphStyleAndImageFormat)
             EXPECT_EQ(lang.item->imagePath, QLatin1String(c.language));
             EXPECT_EQ(one(list, QStringLiteral("Picture3")).item->imagePath, QLatin1String(c.skill));
             EXPECT_TRUE(all(list, QStringLiteral("M_Dil_Seviye")).isEmpty());
+            // a level picture says its level in words to a reader
+            EXPECT_EQ(lang.item->altText, QStringLiteral("İyi"));
+            EXPECT_EQ(one(list, QStringLiteral("Picture3")).item->altText, QStringLiteral("Orta"));
             // natural size from the box's corner (90 x 18 px), cut at 24 x 5 mm
             EXPECT_NEAR(lang.item->imageRect.width(), 90, 0.01);
             EXPECT_NEAR(mm(lang.item->clip.width()), 24, kTol);

@@ -388,7 +388,8 @@ TEST(PdfStructureTree, FiguresCarryTheirTextAndSitBesideIt)
     copyLevelPictures();
     writeFixturePhoto(QStringLiteral("img/photo.png"));
     DisplayList list = a4({
-        pictureItem(QStringLiteral("img/photo.png"), QRectF(40, 40, 120, 120), {}, ItemRole::Photo),
+        pictureItem(QStringLiteral("img/photo.png"), QRectF(40, 40, 120, 120), QStringLiteral("Fotoğraf: AYŞE KAYA"),
+                    ItemRole::Photo),
         pictureItem(QStringLiteral("img/3.svg"), QRectF(300, 200, 90, 18), QStringLiteral("İleri")),
         pictureItem(QStringLiteral("img/1.png"), QRectF(300, 300, 90, 18), QStringLiteral("C1")),
         pictureItem(QStringLiteral("img/2.png"), QRectF(300, 400, 90, 18), {}),

@@ -188,6 +188,7 @@ TEST_P(TopArea, BackgroundsPhotoAndColumnsBelowFooter3)
     EXPECT_NEAR(photo.w(), 40, kTol);
     EXPECT_NEAR(photo.h(), 40, kTol);
     EXPECT_EQ(photo.item->imageRect, photo.item->rect);
+    EXPECT_EQ(photo.item->altText, QStringLiteral("Fotoğraf: AYŞE KAYA"));
 
     const Item name = first(list, QStringLiteral("Memo15"));
     EXPECT_EQ(name.item->text, QStringLiteral("AYŞE KAYA"));
