@@ -7,6 +7,7 @@
 #include "app/titlesdialog.h"
 #include "app/uihelpers.h"
 #include "data/datamodule.h"
+#include "editors/personalpage.h"
 #include "editors/photobox.h"
 
 #include <QAbstractButton>
@@ -189,7 +190,7 @@ void MainWindow::AppIdle()
 
     // 8. no image format for the text graph style ("Metin")
     if (t.imageFormat)
-        setVisibleIf(t.imageFormat, selectedItem(t.graphStyle) != 2);
+        setVisibleIf(t.imageFormat, selectedItem(t.graphStyle) != int(data::GraphStyle::Text));
 
     // 9. the new-version notice
     setVisibleIf(m_panelInt, m_labelPc->text() != m_labelWeb->text());
@@ -198,7 +199,7 @@ void MainWindow::AppIdle()
     setEnabledIf(t.chkRefTalep, isChecked(t.chkRef));
 
     // 11. no military service for "Kadın"
-    const bool female = selectedItem(t.gender) == 2;
+    const bool female = selectedItem(t.gender) == editors::PersonalPage::Woman;
     setVisibleIf(t.military, !female);
     setVisibleIf(t.militarySwitch, !female);
 

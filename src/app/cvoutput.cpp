@@ -43,7 +43,7 @@ void CvOutput::run(int templateIndex, const render::CvOptions& options)
     render::Template& tmpl = templateFor(templateIndex);
     render::prepareTemplate(tmpl, options, *m_dm);
 
-    const bool docx = options.outputFormat == 1;
+    const bool docx = options.outputFormat == render::OutputFormat::Docx;
     QString& last = docx ? m_lastDocx : m_lastPdf;
     const QString path = docx
         ? Messages::saveFile(m_window, QStringLiteral("Cv Kaydet"), QStringLiteral("Word Dosyaları (*.docx)"),

@@ -1,6 +1,7 @@
 #include "app/previewrender.h"
 
 #include "render/layout.h"
+#include "render/length.h"
 #include "render/loader.h"
 #include "render/sheetpainter.h"
 #include "render/templatecatalog.h"
@@ -129,10 +130,10 @@ QStringList wrappedTitles(const render::DisplayList& list, const render::CvOptio
 // some 20 MB).
 QImage sheetPicture(const render::DisplayList& list, int sheet, double dpi, render::ImageStore& images)
 {
-    const double scale = dpi / 96.0;
+    const double scale = render::Length::dotsPerPx(dpi);
     QImage image((list.paperSize * scale).toSize(), QImage::Format_RGB32);
     // text was measured at 96 dots per inch; the painter scales
-    const int dpm96 = qRound(96.0 / 0.0254);
+    const int dpm96 = qRound(render::Length::dotsPerMetre(render::Length::kPxPerInch));
     image.setDotsPerMeterX(dpm96);
     image.setDotsPerMeterY(dpm96);
     image.fill(Qt::white);

@@ -25,7 +25,7 @@ constexpr int kSheetGap = 12;
 // image is, so a picture and the place waiting for it agree to the pixel.
 QSize sheetPixels(const QSizeF& paper, double dpi)
 {
-    const double scale = dpi / 96.0;
+    const double scale = render::Length::dotsPerPx(dpi);
     return (paper * scale).toSize();
 }
 
@@ -190,7 +190,7 @@ void PreviewWindow::applyZoom()
     if (m_fit)
         m_zoom = fitZoom();
     const int top = currentSheet();
-    const QSize sheet = sheetPixels(m_paper, 96.0 * m_zoom);
+    const QSize sheet = sheetPixels(m_paper, render::Length::kPxPerInch * m_zoom);
     for (SheetView* v : std::as_const(m_views))
         v->setFixedSize(sheet);
     m_sheets->adjustSize();
@@ -202,7 +202,7 @@ void PreviewWindow::applyZoom()
 void PreviewWindow::setSheetCount(int count)
 {
     m_sheetCount = count;
-    const QSize sheet = sheetPixels(m_paper, 96.0 * m_zoom);
+    const QSize sheet = sheetPixels(m_paper, render::Length::kPxPerInch * m_zoom);
     while (m_views.size() < count) {
         auto* v = new SheetView(m_sheets);
         v->setObjectName(QStringLiteral("Sayfa%1").arg(m_views.size() + 1));
@@ -278,7 +278,7 @@ void PreviewWindow::drawMissing()
     updateStatus();
     if (!isVisible())
         return;
-    const QSize want = sheetPixels(m_paper, 96.0 * m_zoom * devicePixelRatioF());
+    const QSize want = sheetPixels(m_paper, render::Length::kPxPerInch * m_zoom * devicePixelRatioF());
     for (int i : sheetsInSight()) {
         const QImage& pic = m_views[i]->picture();
         if (!m_fresh.value(i) || pic.size() != want) {
@@ -294,7 +294,7 @@ std::optional<PreviewRequest> PreviewWindow::request()
     if (!r)
         return r;
     r->sheets = sheetsInSight();
-    r->dpi = 96.0 * m_zoom * devicePixelRatioF();
+    r->dpi = render::Length::kPxPerInch * m_zoom * devicePixelRatioF();
     return r;
 }
 

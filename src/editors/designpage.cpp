@@ -350,9 +350,10 @@ DesignOptions DesignPage::options() const
     o.sideTextColor = shape("Shp_SolYazi")->brushColor();
     o.topColor = shape("Shp_UstRenk")->brushColor();
     o.topTextColor = shape("Shp_UstYazi")->brushColor();
-    o.graphStyle = itemIndex(m_graphStyle);
-    o.imageFormat = itemIndex(m_imageFormat);
-    o.outputFormat = m_docx->isChecked() ? 1 : 0;
+    const int style = itemIndex(m_graphStyle);
+    o.graphStyle = style >= 0 ? data::GraphStyle(style) : data::GraphStyle::Other;
+    o.imageFormat = itemIndex(m_imageFormat) == 0 ? data::ImageFormat::Png : data::ImageFormat::Svg;
+    o.outputFormat = m_docx->isChecked() ? data::OutputFormat::Docx : data::OutputFormat::Pdf;
     return o;
 }
 

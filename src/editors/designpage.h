@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/cvchoices.h"
+
 #include <QColor>
 #include <QImage>
 #include <QObject>
@@ -45,9 +47,9 @@ struct DesignOptions {
     QColor sideTextColor;    // side-column text colour
     QColor topColor;         // top-area colour
     QColor topTextColor;     // top-area text colour
-    int graphStyle = 0;      // 0 "Dairesel", 1 "Çizgi", 2 "Metin", -1 typed text
-    int imageFormat = 0;     // 0 "PNG", 1 "SVG", -1 typed text
-    int outputFormat = 0;    // 0 "PDF", 1 "WORD (docx)"
+    data::GraphStyle graphStyle = data::GraphStyle::Circles; // "Dairesel", "Çizgi", "Metin", typed text
+    data::ImageFormat imageFormat = data::ImageFormat::Png;  // "PNG"; "SVG" or typed text
+    data::OutputFormat outputFormat = data::OutputFormat::Pdf; // "PDF", "WORD (docx)"
 };
 
 // One template the page offers, and which colours it takes: the swatches

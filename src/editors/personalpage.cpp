@@ -113,8 +113,7 @@ PersonalPage::PersonalPage(QWidget* page, data::DataModule* dm)
     cinsiyetLabel->setObjectName(QStringLiteral("E_Cinsiyet"));
     cinsiyetLabel->adjustSize();
     cinsiyetLabel->move(75, 86 + (kEditHeight - cinsiyetLabel->height()) / 2 - 3);
-    QComboBox* cinsiyet = addCombo(panel, "DBComboBox1", "cinsiyet", 133, 83, 100,
-                                   {QString(), QStringLiteral("Erkek"), QStringLiteral("Kadın")});
+    QComboBox* cinsiyet = addCombo(panel, "DBComboBox1", "cinsiyet", 133, 83, 100, genderItems());
     cinsiyetLabel->setBuddy(cinsiyet);
     QLineEdit* askerlik =
         addEdit(panel, "E_Askerlik", "askerlik", 509, 83, 102, QStringLiteral("Askerlik Durumu"), false);
@@ -217,6 +216,11 @@ QComboBox* PersonalPage::addCombo(QWidget* parent, const char* name, const char*
     combo->setGeometry(x, y, w, kEditHeight);
     new ComboBinding(m_dm->source(data::Section::Kisisel), QLatin1String(column), combo);
     return combo;
+}
+
+QStringList PersonalPage::genderItems()
+{
+    return {QString(), QStringLiteral("Erkek"), QStringLiteral("Kadın")};
 }
 
 std::array<bool, 8> PersonalPage::switchStates() const

@@ -29,6 +29,10 @@ public:
     QWidget* page() const { return m_page; }
     PhotoBox* photoBox() const { return m_image; }
     QMenu* popupMenu() const { return m_popup; }
+    // The items of the gender list (DBComboBox1): none, "Erkek", "Kadın".
+    enum GenderItem { NoGender, Man, Woman };
+    static QStringList genderItems();
+
     // The size the photo is decoded at for showing.
     static QSize photoSize() { return {160, 160}; }
 

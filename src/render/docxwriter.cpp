@@ -1,6 +1,7 @@
 #include "render/docxwriter.h"
 
 #include "data/savefile.h"
+#include "render/length.h"
 #include "render/sheetpainter.h"
 #include "render/textlayout.h"
 #include "render/writers.h"
@@ -29,7 +30,7 @@ namespace sorelta::render {
 namespace {
 
 // Units of the formats: the display list is in px at 96 per inch.
-constexpr double kEmuPerPx = 9525.0;  // English Metric Units
+constexpr double kEmuPerPx = Length::px(1).toEmu(); // English Metric Units
 constexpr int kTwipsPerPx = 15;       // 1/20 pt
 constexpr int kPageWidthTwips = 11906; // A4
 constexpr int kPageHeightTwips = 16838;

@@ -2,6 +2,7 @@
 
 #include "data/paths.h"
 #include "render/expression.h"
+#include "render/length.h"
 #include "render/links.h"
 #include "render/richtext.h"
 #include "render/textlayout.h"
@@ -66,10 +67,10 @@ struct BoxLine {
 // Bands up to this high move whole to the next sheet when they do not fit;
 // taller ones break between lines, so a long entry does not leave most of
 // a sheet empty.
-constexpr double kKeepTogether = 90.0 / 25.4 * 96.0;    // 90 mm
+constexpr double kKeepTogether = Length::mm(90).toPx();
 // A band that breaks leaves at least this much of itself on a sheet, and a
 // section title needs this much of its first row under it.
-constexpr double kLeastPiece = 12.0 / 25.4 * 96.0;      // 12 mm
+constexpr double kLeastPiece = Length::mm(12).toPx();
 
 // Where each drawn item belongs in reading order.
 struct ItemKey {

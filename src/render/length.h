@@ -36,6 +36,10 @@ public:
     constexpr double toEmu() const { return m_px * kEmuPerInch / kPxPerInch; }
     // In device units of a device with `dpi` dots per inch.
     constexpr double toDots(double dpi) const { return m_px * dpi / kPxPerInch; }
+    // Device dots per template pixel at `dpi`, and dots per metre (what
+    // QImage keeps as its resolution).
+    static constexpr double dotsPerPx(double dpi) { return dpi / kPxPerInch; }
+    static constexpr double dotsPerMetre(double dpi) { return dpi * 1000.0 / kMmPerInch; }
 
     // "12mm", "10.47 mm", "2px", "11pt", "-0.5cm", "1in", "300twips",
     // "9525emu". A number without a unit is template pixels.

@@ -6,6 +6,7 @@
 // shaping text (QTextLayout, QGlyphRun), font data (QRawFont), decoding
 // pictures and drawing SVG, which is recorded as vector operators. The
 // file itself (objects, fonts, structure, metadata) is written here.
+#include "render/length.h"
 #include "render/writers.h"
 
 #include "data/savefile.h"
@@ -50,7 +51,7 @@ using namespace pdf;
 
 constexpr char kCreator[] = "Sorelta";
 constexpr char kProducer[] = "Sorelta " SORELTA_VERSION;
-constexpr double kPtPerPx = 72.0 / 96.0;
+constexpr double kPtPerPx = Length::px(1).toPt();
 // Pictures are put in the file at no more than this many dots per inch.
 constexpr double kImageDpi = 300.0;
 
@@ -759,7 +760,7 @@ int Writer::rasterImage(const DisplayItem& it)
     if (!it.tint.isValid()) {
         QFile file(it.imagePath);
         if (file.open(QIODevice::ReadOnly) && file.peek(8) == "\x89PNG\r\n\x1A\n") {
-            const QSize most = (it.imageRect.size() * kImageDpi / 96.0).toSize();
+            const QSize most = (it.imageRect.size() * Length::dotsPerPx(kImageDpi)).toSize();
             if (const auto png = plainPng(file.readAll());
                 png && png->size.width() <= most.width() && png->size.height() <= most.height() &&
                 qint64(png->size.width()) * png->size.height() <= kMaxPicturePixels) {

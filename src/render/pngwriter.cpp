@@ -1,6 +1,7 @@
 #include "render/writers.h"
 
 #include "data/savefile.h"
+#include "render/length.h"
 #include "render/sheetpainter.h"
 
 #include <QBuffer>
@@ -14,12 +15,12 @@ namespace sorelta::render {
 
 QImage renderSheetImage(const DisplayList& list, int sheet, double dpi)
 {
-    const double scale = dpi / 96.0;
+    const double scale = Length::dotsPerPx(dpi);
     const QSize size = (list.paperSize * scale).toSize();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     // painted at 96 dots per inch, the resolution text was measured for,
     // and scaled by the painter
-    const int dpm96 = qRound(96.0 / 0.0254);
+    const int dpm96 = qRound(Length::dotsPerMetre(Length::kPxPerInch));
     image.setDotsPerMeterX(dpm96);
     image.setDotsPerMeterY(dpm96);
     image.fill(Qt::white);

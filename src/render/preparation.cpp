@@ -159,18 +159,21 @@ QStringList personalBlockLines(PersonalLayout layout, const CvOptions& o, const 
 
     struct Optional {
         const char* column;
-        int sw;             // CheckBox number - 1
+        PersonalField field;
         const char* label;
+        bool ownLines; // inline layout: an address, label and value each on a line of their own
     };
+    using F = PersonalField;
     static const Optional optionals[] = {
-        {"d_tarihi", 0, "Doğum Tarihi"}, {"d_yeri", 1, "Doğum Yeri"}, {"m_durum", 2, "Medeni Durum"},
-        {"ehliyet", 3, "Sürücü Ehliyeti"}, {"cinsiyet", 4, "Cinsiyet"}, {"askerlik", 5, "Askerlik Durumu"},
-        {"linkedIn", 6, "LinkedIn"}, {"site", 7, "İnternet Sitesi"},
+        {"d_tarihi", F::BirthDate, "Doğum Tarihi", false},   {"d_yeri", F::BirthPlace, "Doğum Yeri", false},
+        {"m_durum", F::MaritalStatus, "Medeni Durum", false}, {"ehliyet", F::DrivingLicence, "Sürücü Ehliyeti", false},
+        {"cinsiyet", F::Gender, "Cinsiyet", false},          {"askerlik", F::Military, "Askerlik Durumu", false},
+        {"linkedIn", F::LinkedIn, "LinkedIn", true},         {"site", F::WebSite, "İnternet Sitesi", true},
     };
     auto wanted = [&](const Optional& opt) {
-        if (person(data, opt.column).isEmpty() || !o.personalFields[opt.sw])
+        if (person(data, opt.column).isEmpty() || !o.shows(opt.field))
             return false;
-        return opt.sw != 5 || o.militaryFieldShown;
+        return opt.field != F::Military || o.militaryFieldShown;
     };
 
     if (layout == PersonalLayout::Inline) {
@@ -179,11 +182,11 @@ QStringList personalBlockLines(PersonalLayout layout, const CvOptions& o, const 
                 continue;
             const QString label = QString::fromUtf8(opt.label);
             const QString value = person(data, opt.column);
-            if (opt.sw >= 6) {
+            if (opt.ownLines) {
                 lines << QString() << bold(label) << value;
             } else {
                 // the birth date never has a blank line before it
-                if (opt.sw != 0)
+                if (opt.field != F::BirthDate)
                     lines << QString();
                 lines << bold(label + u':') + u' ' + value;
             }
@@ -271,8 +274,8 @@ void prepareTemplate(Template& tmpl, const CvOptions& o, const data::ReportData&
     }
 
     // 5. level graphics: pictures from the chosen set, or levels in words
-    const bool png = o.imageFormat == 0;
-    const QString column = o.graphStyle == 0 ? (png ? QStringLiteral("yildiz") : QStringLiteral("yildiz_svg"))
+    const bool png = o.imageFormat == ImageFormat::Png;
+    const QString column = o.graphStyle == GraphStyle::Circles ? (png ? QStringLiteral("yildiz") : QStringLiteral("yildiz_svg"))
                                              : (png ? QStringLiteral("yildiz2") : QStringLiteral("yildiz_svg2"));
     for (const TemplatePreparation::Level& level : d.levels) {
         ReportObject& picture = p.object(level.picture);
@@ -287,12 +290,12 @@ void prepareTemplate(Template& tmpl, const CvOptions& o, const data::ReportData&
             picture.tint = QColor();
         // the level in words is what the picture says to a reader
         picture.altText = text.joinedText();
-        if (o.graphStyle == 0 || o.graphStyle == 1) {
+        if (o.graphStyle == GraphStyle::Circles || o.graphStyle == GraphStyle::Lines) {
             picture.visible = true;
             text.visible = false;
             picture.fileLink = QStringLiteral("[%1.\"%2\"]")
                                    .arg(level.dataset, level.fixedColumn.isEmpty() ? column : level.fixedColumn);
-        } else if (o.graphStyle == 2) {
+        } else if (o.graphStyle == GraphStyle::Text) {
             picture.visible = false;
             text.visible = true;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/cvchoices.h"
 #include "data/reportdata.h"
 #include "data/sectiontable.h"
 #include "render/model.h"
@@ -13,6 +14,13 @@ namespace sorelta::render {
 
 using data::Section;
 constexpr int SecCount = data::kSectionCount;
+
+using data::GraphStyle;
+using data::ImageFormat;
+using data::OutputFormat;
+// The optional personal fields, in the order of their switches
+// (CheckBox1..CheckBox8).
+enum class PersonalField { BirthDate, BirthPlace, MaritalStatus, DrivingLicence, Gender, Military, LinkedIn, WebSite };
 
 // The user's choices a CV is prepared with: what the main window's
 // controls hold when "HAZIRLA" is pressed. Defaults are the controls'
@@ -28,17 +36,17 @@ struct CvOptions {
     bool& isShown(Section s) { return shown[size_t(s)]; }
     bool isShown(Section s) const { return shown[size_t(s)]; }
     bool referencesOnRequest = false;   // Chk_RefTalep
-    // CheckBox1..CheckBox8: birth date, birth place, marital status,
-    // driving licence, gender, military service, LinkedIn, web site.
+    // CheckBox1..CheckBox8, by PersonalField.
     std::array<bool, 8> personalFields{};
+    bool shows(PersonalField f) const { return personalFields[size_t(f)]; }
     bool militaryFieldShown = true;     // CheckBox6 is visible
     QColor sideColor = QColor(0, 128, 128);
     QColor sideTextColor = QColor(255, 255, 255);
     QColor topColor = QColor(0x33, 0x99, 0xFF);   // the menu highlight
     QColor topTextColor = QColor(255, 255, 255);
-    int graphStyle = 0;     // 0 circles, 1 lines, 2 text; other: level objects left as they are
-    int imageFormat = 0;    // 0 PNG, other SVG
-    int outputFormat = 0;   // 0 PDF, 1 DOCX
+    GraphStyle graphStyle = GraphStyle::Circles;
+    ImageFormat imageFormat = ImageFormat::Png;
+    OutputFormat outputFormat = OutputFormat::Pdf;
 
     static std::array<QString, SecCount> defaultTitles();
     static std::array<bool, SecCount> allShown();

@@ -1,5 +1,6 @@
 #include "render/sheetpainter.h"
 
+#include "render/length.h"
 #include "render/textlayout.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -80,7 +81,7 @@ QByteArray tintedSvg(const QByteArray& svg, const QColor& tint)
 
 const QImage* ImageStore::raster(const QString& path, const QSizeF& drawnSizePx, const QColor& tint)
 {
-    const QSize most = m_maxDpi > 0 ? (drawnSizePx * m_maxDpi / 96.0).toSize().expandedTo(QSize(1, 1)) : QSize();
+    const QSize most = m_maxDpi > 0 ? (drawnSizePx * Length::dotsPerPx(m_maxDpi)).toSize().expandedTo(QSize(1, 1)) : QSize();
     QString key = path + QStringLiteral("|%1x%2").arg(most.width()).arg(most.height());
     if (tint.isValid())
         key += u'|' + tint.name(QColor::HexArgb);

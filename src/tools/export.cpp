@@ -128,9 +128,9 @@ Arguments parseArguments(const QStringList& args)
         else if (arg == u"--top-text-color")
             a.options.topTextColor = parseColor(arg, v);
         else if (arg == u"--graph-style")
-            a.options.graphStyle = parseInt(arg, v, 0, 2);
+            a.options.graphStyle = render::GraphStyle(parseInt(arg, v, 0, 2));
         else if (arg == u"--image-format")
-            a.options.imageFormat = parseInt(arg, v, 0, 1);
+            a.options.imageFormat = parseInt(arg, v, 0, 1) == 0 ? render::ImageFormat::Png : render::ImageFormat::Svg;
         else if (arg == u"--format") {
             if (v != u"pdf" && v != u"docx" && v != u"png" && v != u"layout")
                 throw Failure(QStringLiteral("--format wants pdf, docx, png or layout, not \"%1\"").arg(v));
@@ -153,7 +153,7 @@ Arguments parseArguments(const QStringList& args)
         else
             throw Failure(QStringLiteral("cannot tell the format from \"%1\"; use --format").arg(a.output));
     }
-    a.options.outputFormat = a.format == u"docx" ? 1 : 0;
+    a.options.outputFormat = a.format == u"docx" ? render::OutputFormat::Docx : render::OutputFormat::Pdf;
     return a;
 }
 

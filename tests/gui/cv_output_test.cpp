@@ -174,8 +174,8 @@ TEST(CvOutput, OptionsComeFromTheLiveControls)
     runIdle();
 
     editors::DesignOptions design;
-    design.graphStyle = 1;
-    design.outputFormat = 1;
+    design.graphStyle = data::GraphStyle::Lines;
+    design.outputFormat = data::OutputFormat::Docx;
     design.sideColor = Qt::red;
     const render::CvOptions o = f.window()->cvOptions(design);
     EXPECT_EQ(o.title(data::Section::Egitim), QStringLiteral("OKULLAR"));
@@ -186,8 +186,8 @@ TEST(CvOutput, OptionsComeFromTheLiveControls)
     EXPECT_TRUE(o.personalFields[0]);
     EXPECT_FALSE(o.personalFields[1]);
     EXPECT_FALSE(o.militaryFieldShown);
-    EXPECT_EQ(o.graphStyle, 1);
-    EXPECT_EQ(o.outputFormat, 1);
+    EXPECT_EQ(o.graphStyle, render::GraphStyle::Lines);
+    EXPECT_EQ(o.outputFormat, render::OutputFormat::Docx);
     EXPECT_EQ(o.sideColor, QColor(Qt::red));
 }
 

@@ -68,9 +68,9 @@ TEST(DesignPage, InitialState)
     EXPECT_EQ(o.sideTextColor, QColor(Qt::white));
     EXPECT_EQ(o.topColor, DesignPage::menuHighlight());
     EXPECT_EQ(o.topTextColor, QColor(Qt::white));
-    EXPECT_EQ(o.graphStyle, 0);
-    EXPECT_EQ(o.imageFormat, 0);
-    EXPECT_EQ(o.outputFormat, 0);
+    EXPECT_EQ(o.graphStyle, sorelta::data::GraphStyle::Circles);
+    EXPECT_EQ(o.imageFormat, sorelta::data::ImageFormat::Png);
+    EXPECT_EQ(o.outputFormat, sorelta::data::OutputFormat::Pdf);
     EXPECT_EQ(f.get<QComboBox>("ComboBox1")->currentText(), QStringLiteral("Dairesel"));
     EXPECT_EQ(f.get<QComboBox>("ComboBox2")->currentText(), QStringLiteral("PNG"));
     EXPECT_EQ(f.get<QToolButton>("Btn_Sablon1")->text(), QStringLiteral("HAZIRLA"));
@@ -204,15 +204,15 @@ TEST(DesignPage, TypedTextInTheStyleBoxesSelectsNoItem)
     Fixture f;
     auto* style = f.get<QComboBox>("ComboBox1");
     style->setCurrentIndex(2);
-    EXPECT_EQ(f.page->options().graphStyle, 2);
+    EXPECT_EQ(f.page->options().graphStyle, sorelta::data::GraphStyle::Text);
     style->lineEdit()->setText(QStringLiteral("Yıldız"));
-    EXPECT_EQ(f.page->options().graphStyle, -1);
+    EXPECT_EQ(f.page->options().graphStyle, sorelta::data::GraphStyle::Other);
     auto* format = f.get<QComboBox>("ComboBox2");
     format->lineEdit()->setText(QStringLiteral("SVG"));
-    EXPECT_EQ(f.page->options().imageFormat, 1);
+    EXPECT_EQ(f.page->options().imageFormat, sorelta::data::ImageFormat::Svg);
     for (QRadioButton* r : f.get<QWidget>("RadioGroup1")->findChildren<QRadioButton*>()) {
         if (r->text() == QStringLiteral("WORD (docx)"))
             r->click();
     }
-    EXPECT_EQ(f.page->options().outputFormat, 1);
+    EXPECT_EQ(f.page->options().outputFormat, sorelta::data::OutputFormat::Docx);
 }

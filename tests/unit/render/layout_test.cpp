@@ -368,8 +368,8 @@ TEST(Template1Layout, LevelPicturesFollowGraphStyleAndImageFormat)
     };
     for (const Case& c : cases) {
         CvOptions o;
-        o.graphStyle = c.style;
-        o.imageFormat = c.format;
+        o.graphStyle = GraphStyle(c.style);
+        o.imageFormat = c.format == 0 ? ImageFormat::Png : ImageFormat::Svg;
         const DisplayList list = renderT1(d, o);
         if (c.language) {
             const Found lang = one(list, QStringLiteral("Picture2"));

@@ -83,8 +83,8 @@ TEST(LevelPictures, FollowTheSideTextColourAndTemplateFourBarsTheSideColour)
     o.sideColor = QColor(0xF5, 0xE6, 0xA8);
     o.sideTextColor = QColor(0x40, 0x20, 0x10);
     for (const Case c : {Case{0, 0}, Case{0, 1}, Case{1, 0}, Case{1, 1}}) {
-        o.graphStyle = c.graphStyle;
-        o.imageFormat = c.imageFormat;
+        o.graphStyle = GraphStyle(c.graphStyle);
+        o.imageFormat = c.imageFormat == 0 ? ImageFormat::Png : ImageFormat::Svg;
         for (int n = 1; n <= 4; ++n) {
             SCOPED_TRACE(QStringLiteral("template %1, style %2, format %3").arg(n).arg(c.graphStyle).arg(c.imageFormat).toStdString());
             auto t = loadBuiltinTemplate(n);

@@ -556,7 +556,7 @@ TEST(PdfFile, KeepsThePdfARules)
     copyLevelPictures();
     writeFixturePhoto(QStringLiteral("img/photo.png"));
     CvOptions svg;
-    svg.imageFormat = 1;
+    svg.imageFormat = ImageFormat::Svg;
     writePdf(render(1, typicalPerson(4), svg), QStringLiteral("cv.pdf"));
     const QByteArray bytes = readAll(QStringLiteral("cv.pdf"));
     // a 1.7 header, and a comment of high bytes that marks the file binary
@@ -671,7 +671,7 @@ TEST(PdfPictures, SvgAsVectorsJpegAsItIs)
     d.clear(QStringLiteral("Personel"));
     d.add(QStringLiteral("Personel"), {{"ad", QStringLiteral("AYŞE KAYA")}, {"resim", "img\\photo.jpg"}});
     CvOptions o;
-    o.imageFormat = 1; // SVG
+    o.imageFormat = ImageFormat::Svg;
     o.sideTextColor = QColor(250, 200, 0);
     const DisplayList list = render(1, d, o);
     writePdf(list, QStringLiteral("cv.pdf"));

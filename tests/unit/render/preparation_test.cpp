@@ -81,7 +81,7 @@ TEST(Preparation, SetsTheSameStateEveryRunAndLeavesLevelObjectsForAnUnknownStyle
     auto t = loadBuiltinTemplate(1);
     const FixtureData d = person(kFull);
     CvOptions text;
-    text.graphStyle = 2;
+    text.graphStyle = GraphStyle::Text;
     text.sideColor = QColor(1, 2, 3);
     text.sideTextColor = QColor(4, 5, 6);
     prepareTemplate(*t, 1, text, d);
@@ -95,7 +95,7 @@ TEST(Preparation, SetsTheSameStateEveryRunAndLeavesLevelObjectsForAnUnknownStyle
 
     // no graph style selected: the level objects keep the previous run's state
     CvOptions none;
-    none.graphStyle = -1;
+    none.graphStyle = GraphStyle::Other;
     prepareTemplate(*t, 1, none, d);
     EXPECT_FALSE(t->findObject(QStringLiteral("Picture2"))->visible);
     EXPECT_TRUE(t->findObject(QStringLiteral("M_Dil_Seviye"))->visible);

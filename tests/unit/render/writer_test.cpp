@@ -56,7 +56,7 @@ TEST(PdfWriter, TurkishTextSurvivesAndTheFileIsClean)
     d.add(QStringLiteral("Ozel"), {{"aciklama", kTurkish}});
     CvOptions o;
     o.title(Section::Egitim) = QStringLiteral("EĞİTİM ÖĞRENİM");
-    o.imageFormat = 1; // SVG level pictures
+    o.imageFormat = ImageFormat::Svg;
     const DisplayList list = renderT1(d, o);
     ASSERT_GE(list.sheets.size(), 2);
     writePdf(list, QStringLiteral("cv.pdf"));

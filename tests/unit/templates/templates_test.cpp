@@ -432,8 +432,8 @@ TEST_P(Template4Skills, SkillRowsWithBarFiftyMillimetresIn)
     TestDir dir;
     copyLevelPictures();
     CvOptions options = colouredOptions();
-    options.graphStyle = c.graphStyle;
-    options.imageFormat = c.imageFormat;
+    options.graphStyle = GraphStyle(c.graphStyle);
+    options.imageFormat = c.imageFormat == 0 ? ImageFormat::Png : ImageFormat::Svg;
     const DisplayList list = render(4, fullPerson(), options);
 
     const Item title = first(list, QStringLiteral("M_Beceri"));
