@@ -7,11 +7,15 @@
 #include "app/titlesdialog.h"
 #include "app/uihelpers.h"
 #include "data/datamodule.h"
+#include "editors/datedpage.h"
+#include "editors/designpage.h"
+#include "editors/listpage.h"
 #include "editors/personalpage.h"
 #include "editors/photobox.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,18 +57,6 @@ int selectedItem(const QComboBox* combo)
     return combo->findText(combo->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
-// The control of that name and kind under `root`; a missing one is listed.
-template <class T>
-T* lookUp(const QObject* root, const char* name, QStringList& missing)
-{
-    T* found = root->findChild<T*>(QLatin1String(name));
-    if (!found) {
-        missing << QLatin1String(name);
-        qWarning("idle rules: no control %s", name);
-    }
-    return found;
-}
-
 int rows(const data::Dataset* ds)
 {
     return ds ? ds->recordCount() : 0;
@@ -76,46 +68,58 @@ void MainWindow::resolveIdleTargets()
 {
     m_idle = std::make_unique<IdleTargets>();
     IdleTargets& t = *m_idle;
-    auto widget = [this, &t](const char* name) { return lookUp<QWidget>(this, name, t.missing); };
-    auto button = [this, &t](const char* name) { return lookUp<QAbstractButton>(this, name, t.missing); };
-    auto combo = [this, &t](const char* name) { return lookUp<QComboBox>(this, name, t.missing); };
-
-    t.image1 = widget("Image1");
-    t.photoAdd = widget("Button_R_Ekle");
-    t.photoRemove = widget("Button_R_Sil");
-    t.popAdd = lookUp<QAction>(this, "Pop_R_ekle", t.missing);
-    t.popRemove = lookUp<QAction>(this, "Pop_R_sil", t.missing);
-
-    t.extraPanel = widget("P_Ek_Bilgi");
-    t.extraBox = button("Chk_Ek_Bilgi");
-
-    static constexpr const char* kSwitches[8][3] = {
-        {"CheckBox1", "E_DogumT", nullptr},      {"CheckBox2", "E_DogumY", nullptr},
-        {"CheckBox3", "E_Medeni", nullptr},      {"CheckBox4", "DBComboBox2", "E_Ehliyet"},
-        {"CheckBox5", "DBComboBox1", "E_Cinsiyet"}, {"CheckBox6", "E_Askerlik", nullptr},
-        {"CheckBox7", "E_Linkedln", nullptr},    {"CheckBox8", "E_Site", nullptr},
+    // every control comes from the page that made it; one a page does not
+    // hand over is listed
+    auto need = [&t](auto* control, const char* what) {
+        if (!control) {
+            t.missing << QLatin1String(what);
+            qWarning("idle rules: no %s", what);
+        }
+        return control;
     };
-    for (size_t i = 0; i < 8; ++i) {
-        t.switches[i].box = button(kSwitches[i][0]);
-        t.switches[i].field = widget(kSwitches[i][1]);
-        t.switches[i].label = kSwitches[i][2] ? widget(kSwitches[i][2]) : nullptr;
+
+    if (m_personalPage) {
+        const editors::PersonalPage::RuleControls& p = m_personalPage->ruleControls();
+        t.image1 = need(m_personalPage->photoBox(), "photo");
+        t.photoAdd = need(p.photoAdd, "photo add button");
+        t.photoRemove = need(p.photoRemove, "photo remove button");
+        t.popAdd = need(p.popAdd, "photo add menu item");
+        t.popRemove = need(p.popRemove, "photo remove menu item");
+        t.extraPanel = need(p.extraPanel, "extra information panel");
+        t.extraBox = need(p.extraBox, "extra information box");
+        for (size_t i = 0; i < t.switches.size(); ++i) {
+            t.switches[i].box = need(m_personalPage->switches()[i], "personal switch");
+            t.switches[i].field = need(p.switchFields[i], "personal field");
+            t.switches[i].label = p.switchLabels[i];
+        }
+        t.gender = need(p.gender, "gender list");
+        t.military = need(p.military, "military service field");
+        t.militarySwitch = need(m_personalPage->militarySwitch(), "military service switch");
+    } else {
+        t.missing << QStringLiteral("personal page");
     }
 
-    static constexpr const char* kOngoing[3][3] = {
-        {"DBCheckBox1", "DBComboBox7", "DBComboBox8"},
-        {"DBCheckBox2", "DBComboBox11", "DBComboBox12"},
-        {"DBCheckBox3", "DBComboBox15", "DBComboBox16"},
-    };
-    for (size_t i = 0; i < 3; ++i)
-        t.ongoing[i] = {button(kOngoing[i][0]), widget(kOngoing[i][1]), widget(kOngoing[i][2])};
+    const data::Section dated[] = {data::Section::Egitim, data::Section::Deneyim, data::Section::Kurs};
+    for (size_t i = 0; i < t.ongoing.size(); ++i) {
+        if (const auto* page = qobject_cast<const editors::DatedPage*>(sectionPage(dated[i])))
+            t.ongoing[i] = {need(page->ongoingBox(), "ongoing box"), need(page->endMonthBox(), "end month"),
+                            need(page->endYearBox(), "end year")};
+        else
+            t.missing << QStringLiteral("dated page");
+    }
 
-    t.graphStyle = combo("ComboBox1");
-    t.imageFormat = widget("ComboBox2");
-    t.chkRef = button("Chk_Ref");
-    t.chkRefTalep = widget("Chk_RefTalep");
-    t.gender = combo("DBComboBox1");
-    t.military = widget("E_Askerlik");
-    t.militarySwitch = widget("CheckBox6");
+    if (m_designPage) {
+        t.graphStyle = need(m_designPage->graphStyleBox(), "graph style list");
+        t.imageFormat = need(m_designPage->imageFormatBox(), "image format list");
+    } else {
+        t.missing << QStringLiteral("design page");
+    }
+    if (m_referencesPage) {
+        t.chkRef = need(m_referencesPage->showBox(), "references' show box");
+        t.chkRefTalep = need(m_referencesPage->requestBox(), "references on request box");
+    } else {
+        t.missing << QStringLiteral("references page");
+    }
 
     if (m_dataM) {
         t.persons = m_dataM->xPersonel();

@@ -18,10 +18,10 @@ class Dataset;
 
 namespace sorelta::app {
 
-// The controls the rules read and set, looked up by name once when the
-// window is first shown. A control the window does not have is null, its
-// part of a rule does nothing, and its name is listed in `missing` (which a
-// test keeps empty, so a renamed control cannot silently break a rule).
+// The controls the rules read and set, taken once from the pages that made
+// them when the window is first shown. One a page does not hand over is
+// null, its part of a rule does nothing, and it is listed in `missing`
+// (which a test keeps empty).
 struct MainWindow::IdleTargets {
     QWidget* image1 = nullptr;
     QWidget* photoAdd = nullptr;

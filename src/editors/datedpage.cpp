@@ -134,7 +134,7 @@ DatedPage::DatedPage(QWidget* page, data::DataModule* dm, const DatedPageSpec& d
                            yearItems());
     restrictToYear(m_startYear);
     QLabel* endLabel = addLabel(QStringLiteral("Bitiş Tarihi"), kEndX, kDateLabelY);
-    addCombo(desc.endMonth, "bitis_ay", kEndX, kDateBoxY, kMonthWidth, monthItems());
+    m_endMonth = addCombo(desc.endMonth, "bitis_ay", kEndX, kDateBoxY, kMonthWidth, monthItems());
     m_endYear =
         addCombo(desc.endYear, "bitis_yil", kEndX + kMonthWidth + kBoxGap, kDateBoxY, kYearWidth, yearItems());
     restrictToYear(m_endYear);

@@ -33,6 +33,7 @@ class DatedPage : public SectionPage {
 public:
     QLineEdit* firstEdit() const { return m_first; }
     QComboBox* startYearBox() const { return m_startYear; }
+    QComboBox* endMonthBox() const { return m_endMonth; }
     QComboBox* endYearBox() const { return m_endYear; }
     QCheckBox* ongoingBox() const { return m_ongoing; }
     QToolButton* helpButton() const { return m_help; }
@@ -53,6 +54,7 @@ private:
 
     QLineEdit* m_first = nullptr;
     QComboBox* m_startYear = nullptr;
+    QComboBox* m_endMonth = nullptr;
     QComboBox* m_endYear = nullptr;
     QCheckBox* m_ongoing = nullptr;
     QToolButton* m_help = nullptr;

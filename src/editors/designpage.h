@@ -82,6 +82,9 @@ public:
     DesignOptions options() const;
     int templateCount() const { return int(m_tabs.size()); }
     QToolButton* prepareButton(int templateIndex) const { return m_tabs.value(templateIndex).prepare; }
+    // ComboBox1 and ComboBox2: how levels are drawn, and the pictures' format.
+    QComboBox* graphStyleBox() const { return m_graphStyle; }
+    QComboBox* imageFormatBox() const { return m_imageFormat; }
     void setPrinterIcon(const QIcon& icon);
     void setTabIcon(const QIcon& icon);
 

@@ -174,6 +174,17 @@ PersonalPage::PersonalPage(QWidget* page, data::DataModule* dm)
     more->adjustSize();
     more->move(85, 222);
 
+    m_rules.photoAdd = addButton;
+    m_rules.photoRemove = removeButton;
+    m_rules.popAdd = popAdd;
+    m_rules.popRemove = popRemove;
+    m_rules.extraPanel = panel;
+    m_rules.extraBox = more;
+    m_rules.switchFields = {dogumT, dogumY, medeni, ehliyet, cinsiyet, askerlik, linkedIn, site};
+    m_rules.switchLabels = {nullptr, nullptr, nullptr, ehliyetLabel, cinsiyetLabel, nullptr, nullptr, nullptr};
+    m_rules.gender = cinsiyet;
+    m_rules.military = askerlik;
+
     // typed text is capitalised in these; addresses, dates and codes keep
     // every key as typed
     for (QWidget* w : std::initializer_list<QWidget*>{sira, isim, telefon, ilIlce, adres, dogumY, medeni, askerlik,

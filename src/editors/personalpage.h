@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <array>
 
+class QAction;
 class QMenu;
 class QLabel;
 class QLineEdit;
@@ -46,6 +47,23 @@ public:
     // The military-service switch is hidden for women; hidden, it counts as off.
     QCheckBox* militarySwitch() const { return m_switches[5]; }
 
+    // The controls the main window's idle rules read and set.
+    struct RuleControls {
+        QWidget* photoAdd = nullptr;
+        QWidget* photoRemove = nullptr;
+        QAction* popAdd = nullptr;
+        QAction* popRemove = nullptr;
+        QWidget* extraPanel = nullptr;     // P_Ek_Bilgi
+        QAbstractButton* extraBox = nullptr; // Chk_Ek_Bilgi
+        // by switch: the field it governs, and its caption when that is a
+        // control of its own (null otherwise)
+        std::array<QWidget*, 8> switchFields{};
+        std::array<QWidget*, 8> switchLabels{};
+        QComboBox* gender = nullptr;
+        QWidget* military = nullptr;
+    };
+    const RuleControls& ruleControls() const { return m_rules; }
+
 public slots:
     void Button_R_EkleClick();
     void Button_R_SilClick();
@@ -63,6 +81,7 @@ private:
     QWidget* m_page;
     data::DataModule* m_dm;
     std::array<QCheckBox*, 8> m_switches{};
+    RuleControls m_rules;
     PhotoBox* m_image = nullptr;
     QMenu* m_popup = nullptr;
     QString m_shownPath;
