@@ -18,21 +18,28 @@ using namespace sorelta::app;
 
 namespace {
 
+// A listening socket on 127.0.0.1 at a port the system picks.
+int listenOnLoopback(quint16& port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(fd, 4);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
 // Serves one connection on 127.0.0.1 with a chunked reply that never ends,
 // as fast as the client takes it, from a thread of its own.
 class EndlessServer {
 public:
     EndlessServer()
     {
-        m_listen = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(m_listen, 1);
-        socklen_t len = sizeof addr;
-        getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
+        m_listen = listenOnLoopback(m_port);
         m_thread = std::thread([this] { serve(); });
     }
     ~EndlessServer()
@@ -81,15 +88,7 @@ public:
     ScriptedServer(std::vector<std::string> replies, std::vector<std::string>& requests, std::size_t piece = 7)
         : m_replies(std::move(replies)), m_requests(requests), m_piece(piece)
     {
-        m_listen = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(m_listen, 4);
-        socklen_t len = sizeof addr;
-        getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
+        m_listen = listenOnLoopback(m_port);
         m_thread = std::thread([this] { serve(); });
     }
     ~ScriptedServer()

@@ -4,6 +4,7 @@
 #include "data/datalocation.h"
 #include "data/database.h"
 #include "data/schema.h"
+#include "scopedenv.h"
 #include "testdir.h"
 
 #include <QDir>
@@ -22,31 +23,6 @@ void PrintTo(const QString& s, std::ostream* os)
 }
 
 namespace {
-
-// Sets an environment variable for the life of the object.
-class EnvVar {
-public:
-    EnvVar(const char* name, const QByteArray& value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~EnvVar()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -82,8 +58,8 @@ struct Places {
     QString share = root.filePath(QStringLiteral("share/sorelta"));
     QString dataHome = root.filePath(QStringLiteral("xdg-data"));
     QString configHome = root.filePath(QStringLiteral("xdg-config"));
-    EnvVar xdgData{"XDG_DATA_HOME", dataHome.toUtf8()};
-    EnvVar xdgConfig{"XDG_CONFIG_HOME", configHome.toUtf8()};
+    ScopedEnv xdgData{"XDG_DATA_HOME", dataHome.toUtf8()};
+    ScopedEnv xdgConfig{"XDG_CONFIG_HOME", configHome.toUtf8()};
 
     Places()
     {
@@ -245,7 +221,7 @@ TEST(DataLocation, LookingOnlyMakesNothing)
 TEST(DataLocation, XdgFoldersComeFromTheEnvironmentOrTheHomeFolder)
 {
     TestDir home;
-    EnvVar homeVar("HOME", home.path().toUtf8());
+    ScopedEnv homeVar("HOME", home.path().toUtf8());
     struct Case {
         const char* name;
         QByteArray dataValue;
@@ -261,8 +237,8 @@ TEST(DataLocation, XdgFoldersComeFromTheEnvironmentOrTheHomeFolder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EnvVar data("XDG_DATA_HOME", c.dataValue);
-        EnvVar config("XDG_CONFIG_HOME", c.configValue);
+        ScopedEnv data("XDG_DATA_HOME", c.dataValue);
+        ScopedEnv config("XDG_CONFIG_HOME", c.configValue);
         const DataPlaces places = DataPlaces::fromProcess();
         EXPECT_EQ(places.dataHome, c.dataHome);
         EXPECT_EQ(places.configHome, c.configHome);

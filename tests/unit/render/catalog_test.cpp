@@ -1,6 +1,7 @@
 // The templates the program offers: the built-in ones, then the template
 // files of the folder beside the program and of the user's folder, each
 // checked; a broken file is named in one line and the others still load.
+#include "scopedenv.h"
 #include "testdir.h"
 
 #include "data/datamodule.h"
@@ -48,30 +49,6 @@ int builtinCount()
         ++n;
     return n;
 }
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 } // namespace
 
