@@ -7,6 +7,7 @@
 #include "data/datamodule.h"
 #include "editors/designpage.h"
 #include "editors/personalpage.h"
+#include "render/length.h"
 #include "render/sampleperson.h"
 
 #include <QAbstractButton>
@@ -19,7 +20,7 @@ namespace sorelta::app {
 namespace {
 
 // The preview on the design page: A4 at one pixel per millimetre, 210 x 297.
-constexpr double kDesignDpi = 25.4;
+constexpr double kDesignDpi = render::Length::kMmPerInch;
 
 QStringList reportNames()
 {

@@ -144,8 +144,8 @@ QImage sheetPicture(const render::DisplayList& list, int sheet, double dpi, rend
         painter.scale(scale, scale);
         render::paintSheet(painter, list.sheets[sheet], images);
     }
-    image.setDotsPerMeterX(qRound(dpi / 0.0254));
-    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.setDotsPerMeterX(qRound(render::Length::dotsPerMetre(dpi)));
+    image.setDotsPerMeterY(qRound(render::Length::dotsPerMetre(dpi)));
     return image;
 }
 

@@ -32,8 +32,8 @@ QImage renderSheetImage(const DisplayList& list, int sheet, double dpi)
         ImageStore images(dpi);
         paintSheet(painter, list.sheets[sheet], images);
     }
-    image.setDotsPerMeterX(qRound(dpi / 0.0254));
-    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.setDotsPerMeterX(qRound(Length::dotsPerMetre(dpi)));
+    image.setDotsPerMeterY(qRound(Length::dotsPerMetre(dpi)));
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
