@@ -211,10 +211,16 @@ void useProgramData(Arguments& a)
 }
 
 // The Nth template as the design page lists them: the built-in ones, then
-// the files of the template folders. Files that cannot be used are named
-// on stderr, one line each, and the others still count.
+// the files of the template folders. When N is past the built-in ones,
+// files that cannot be used are named on stderr, one line each, and the
+// others still count.
 std::unique_ptr<render::Template> numberedTemplate(const QString& number)
 {
+    // the built-in ones always come first, so a number among them needs no
+    // look into the template folders (which costs milliseconds a file)
+    bool ok = false;
+    if (const int n = number.toInt(&ok); ok && n >= 1 && render::hasBuiltinTemplate(n))
+        return loadTemplateFile(render::builtinTemplatePath(n));
     const render::TemplateCatalog catalog =
         render::findTemplates(render::templateFolders(QCoreApplication::applicationDirPath()));
     for (const QString& problem : catalog.problems)
