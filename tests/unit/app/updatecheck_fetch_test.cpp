@@ -2,6 +2,13 @@
 // stops sending, and scripted replies that test the HTTP framing.
 #include "app/updatecheck.h"
 
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -205,4 +212,97 @@ TEST(UpdateFetch, RepliesAreReadByTheirFraming)
             EXPECT_EQ(requests, c.paths);
         }
     }
+}
+
+namespace {
+
+QByteArray fixture(const char* name)
+{
+    QFile f(QStringLiteral(SORELTA_FIXTURES_DIR "/tls/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Answers each request over TLS with one fixed reply, with a certificate
+// for 127.0.0.1 from the fixtures.
+class TlsServer : public QObject {
+public:
+    explicit TlsServer(QByteArray reply)
+        : m_reply(std::move(reply))
+    {
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(QSslCertificate(fixture("localhost.crt")));
+        config.setPrivateKey(QSslKey(fixture("localhost.key"), QSsl::Rsa));
+        m_server.setSslConfiguration(config);
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
+        connect(&m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (auto* s = static_cast<QSslSocket*>(m_server.nextPendingConnection())) {
+                connect(s, &QSslSocket::readyRead, this, [this, s] {
+                    m_pending[s] += s->readAll();
+                    if (!m_pending[s].contains("\r\n\r\n"))
+                        return;
+                    s->write(m_reply);
+                    s->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString host() const { return QStringLiteral("https://127.0.0.1:%1").arg(m_server.serverPort()); }
+
+private:
+    QSslServer m_server;
+    QByteArray m_reply;
+    QHash<QSslSocket*, QByteArray> m_pending;
+};
+
+// Trusts the fixture certificate for the life of the object.
+class TrustFixtureCertificate {
+public:
+    TrustFixtureCertificate()
+        : m_old(QSslConfiguration::defaultConfiguration())
+    {
+        QSslConfiguration c = m_old;
+        c.setCaCertificates(c.caCertificates() << QSslCertificate(fixture("localhost.crt")));
+        QSslConfiguration::setDefaultConfiguration(c);
+    }
+    ~TrustFixtureCertificate() { QSslConfiguration::setDefaultConfiguration(m_old); }
+
+private:
+    QSslConfiguration m_old;
+};
+
+std::optional<PublishedVersion> fetchFrom(const QString& host)
+{
+    UpdateCheckOptions options;
+    options.host = host;
+    options.connectionTest = [] { return Reachability::Online; };
+    return fetchPublishedVersion(options);
+}
+
+} // namespace
+
+// The maker's host is reached over TLS: a trusted certificate gives the
+// body, an untrusted one no answer, and a redirect down to plain http is
+// not followed.
+TEST(UpdateFetch, OverTlsTheCertificateIsCheckedAndHttpsNeverFallsBackToHttp)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS library";
+    ASSERT_FALSE(fixture("localhost.crt").isEmpty());
+    {
+        TlsServer server("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\n1.2");
+        EXPECT_FALSE(fetchFrom(server.host()).has_value()); // not trusted
+        const TrustFixtureCertificate trust;
+        const std::optional<PublishedVersion> v = fetchFrom(server.host());
+        ASSERT_TRUE(v.has_value());
+        EXPECT_EQ(v->body, QByteArray("1.2"));
+    }
+    std::vector<std::string> plainRequests;
+    {
+        ScriptedServer plain({"HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\n9.9"}, plainRequests);
+        const TrustFixtureCertificate trust;
+        TlsServer server("HTTP/1.1 302 Found\r\nLocation: " + plain.host().toLatin1()
+                         + "/program/ver_cv.txt\r\nContent-Length: 0\r\n\r\n");
+        EXPECT_FALSE(fetchFrom(server.host()).has_value());
+    }
+    EXPECT_TRUE(plainRequests.empty());
 }
