@@ -219,10 +219,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    QDir().mkpath(dir.filePath(QStringLiteral("img")));
-    const QDir src(QStringLiteral(SORELTA_SOURCE_DIR "/resources/img"));
-    for (const QString& f : src.entryList(QDir::Files))
-        QFile::copy(src.filePath(f), dir.filePath(QStringLiteral("img/") + f));
+    copyLevelPictures(dir.path());
     QDir::setCurrent(dir.path());
     writeFixturePhoto(QStringLiteral("img/photo.png"));
     writeFixtureDatabase(typicalPerson(4), QStringLiteral("datacv.db"));

@@ -24,11 +24,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "sample_cv: cannot make %s\n", argv[1]);
         return 1;
     }
-    const QDir src(QStringLiteral(SORELTA_SOURCE_DIR "/resources/img"));
-    for (const QString& f : src.entryList(QDir::Files)) {
-        QFile::remove(folder.filePath(QStringLiteral("img/") + f));
-        QFile::copy(src.filePath(f), folder.filePath(QStringLiteral("img/") + f));
-    }
+    copyLevelPictures(folder.path());
     writeFixturePhoto(folder.filePath(QStringLiteral("img/photo.png")));
     const QString db = folder.filePath(QStringLiteral("datacv.db"));
     QFile::remove(db);

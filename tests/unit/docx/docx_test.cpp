@@ -520,11 +520,8 @@ TEST(Docx, LibreOfficePlacesTheWordsOfOurPdf)
     if (soffice.isEmpty() || pdftotext.isEmpty())
         GTEST_SKIP() << "LibreOffice or Poppler is not installed";
     TestDir dir;
-    QDir().mkdir(QStringLiteral("img"));
     QDir().mkdir(QStringLiteral("lo"));
-    const QDir pictures(QStringLiteral(SORELTA_SOURCE_DIR "/resources/img"));
-    for (const QString& f : pictures.entryList(QDir::Files))
-        QFile::copy(pictures.filePath(f), QStringLiteral("img/") + f);
+    copyLevelPictures();
     writeFixturePhoto(QStringLiteral("img/photo.png"));
     const FixtureData person = longPerson();
 

@@ -5,6 +5,8 @@
 
 #include "data/reportdata.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -41,6 +43,20 @@ private:
 
 // An RTF description of about `sentences` sentences with bold, italic and
 // Turkish letters, as the description editors store it.
+// The delivered level pictures, copied into img/ of `folder` (made when
+// missing; copies already there are replaced).
+inline void copyLevelPictures(const QString& folder = QStringLiteral("."))
+{
+    const QDir to(folder);
+    to.mkpath(QStringLiteral("img"));
+    const QDir src(QStringLiteral(SORELTA_SOURCE_DIR "/resources/img"));
+    for (const QString& f : src.entryList(QDir::Files)) {
+        const QString target = to.filePath(QStringLiteral("img/") + f);
+        QFile::remove(target);
+        QFile::copy(src.filePath(f), target);
+    }
+}
+
 inline QString rtfDescription(int sentences)
 {
     QString body;

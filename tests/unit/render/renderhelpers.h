@@ -61,13 +61,4 @@ inline DisplayList renderT1(const FixtureData& data, CvOptions options = {})
     return layoutTemplate(*t, data);
 }
 
-// The delivered level pictures, copied into img/ of the current folder.
-inline void copyLevelPictures()
-{
-    QDir().mkpath(QStringLiteral("img"));
-    const QDir src(QStringLiteral(SORELTA_SOURCE_DIR "/resources/img"));
-    for (const QString& f : src.entryList(QDir::Files))
-        QFile::copy(src.filePath(f), QStringLiteral("img/") + f);
-}
-
 } // namespace rt

@@ -1,6 +1,7 @@
 // Templates 2, 3 and 4 prepared and laid out for a person with every
 // section filled. Positions in millimetres from the paper's top-left
 // corner; the content area starts 10 mm in.
+#include "cvfixture.h"
 #include "templatefixture.h"
 
 #include "testdir.h"
@@ -42,14 +43,6 @@ CvOptions colouredOptions()
 bool before(const Item& a, const Item& b)
 {
     return a.sheet != b.sheet ? a.sheet < b.sheet : a.y() < b.y() - kTol;
-}
-
-void copyLevelPictures()
-{
-    QDir().mkpath(QStringLiteral("img"));
-    const QDir src(QStringLiteral(SORELTA_SOURCE_DIR "/resources/img"));
-    for (const QString& f : src.entryList(QDir::Files))
-        QFile::copy(src.filePath(f), QStringLiteral("img/") + f);
 }
 
 // A photo whose proportions differ from the 40 x 40 mm box.
