@@ -32,6 +32,10 @@ struct DisplayItem {
     ItemRole role = ItemRole::Content;
     QRectF rect;        // the object's box on the sheet
     QRectF clip;        // everything the item draws is cut to this
+    // The section the item belongs to (counted from 0 over the whole list, in
+    // reading order; its title item carries the number too), also on a later
+    // sheet the section continues onto; -1: none (name, contact lines).
+    int section = -1;
 
     // Memo: the box's fill and frame, then its text.
     QColor fill;        // invalid: none

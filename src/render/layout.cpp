@@ -9,6 +9,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImageReader>
 #include <QSvgRenderer>
@@ -91,6 +92,47 @@ std::shared_ptr<QTextDocument> cloneDocument(const QTextDocument& doc)
     copy->documentLayout()->setPaintDevice(measureDevice());
     copy->setTextWidth(doc.textWidth());
     return copy;
+}
+
+// A square bullet a memo line starts with ("■ 0532 …") is drawn, not
+// written: it becomes a square of the glyph's size and colour, and the line's
+// text starts after it, so what a reader takes from the line is the phone
+// number or address alone.
+QVector<DisplayItem> takeBullets(DisplayItem& item, QPointF topLeft)
+{
+    static const QString bullet = QStringLiteral("\u25A0 ");
+    QVector<DisplayItem> out;
+    double lastY = -1e9;
+    for (TextRun& run : item.runs) {
+        const bool lineStart = run.baseline.y() != lastY;
+        lastY = run.baseline.y();
+        if (!lineStart || !run.text.startsWith(bullet))
+            continue;
+        const QFontMetricsF fm(makeFont(item.fontFamily, item.fontPointSize, run.bold), measureDevice());
+        const QRectF glyph = fm.boundingRect(bullet.at(0)).translated(topLeft + run.baseline);
+        const double advance = fm.horizontalAdvance(bullet);
+        DisplayItem square;
+        square.name = item.name + QStringLiteral("_Madde");
+        square.kind = ItemKind::Line;
+        square.role = ItemRole::Decoration;
+        square.rect = glyph;
+        square.clip = item.clip;
+        // a line as thick as it is long, with butt ends, is the square
+        square.line = QLineF(glyph.left(), glyph.center().y(), glyph.right(), glyph.center().y());
+        square.lineColor = item.textColor.isValid() ? item.textColor : QColor(Qt::black);
+        square.lineWidth = glyph.height();
+        out.append(square);
+        run.text.remove(0, bullet.size());
+        run.baseline.rx() += advance;
+    }
+    if (!out.isEmpty()) {
+        QStringList lines = item.text.split(u'\n');
+        for (QString& l : lines)
+            if (l.startsWith(bullet))
+                l.remove(0, bullet.size());
+        item.text = lines.join(u'\n');
+    }
+    return out;
 }
 
 class Engine {
@@ -248,18 +290,25 @@ DisplayList Engine::run()
 
 // Sheets draw what has no text first (backgrounds, rules, pictures), in the
 // order it was laid out, so nothing changes on the page; then the text in
-// reading order: the column holding the person's name first, then the other
-// columns whole, one after the other; in a column band by band, and inside
-// a band line by line, left to right.
+// reading order: the band with the person's name (name, profession), the
+// contact lines wherever they sit, then the column holding the name, then
+// the other columns whole, one after the other; in a column band by band,
+// and inside a band line by line, left to right.
 void Engine::orderForReading()
 {
     QHash<int, int> rank;
-    for (int s = 0; s < m_out.sheets.size() && rank.isEmpty(); ++s)
+    int nameSheet = -1;
+    ItemKey nameKey;
+    for (int s = 0; s < m_out.sheets.size() && nameSheet < 0; ++s)
         for (int i = 0; i < m_out.sheets[s].items.size(); ++i)
             if (m_out.sheets[s].items[i].role == ItemRole::Name) {
                 rank.insert(m_keys[s][i].flow, -1);
+                nameSheet = s;
+                nameKey = m_keys[s][i];
                 break;
             }
+    QHash<int, int> currentSection; // column -> section
+    int sections = 0;
     for (int s = 0; s < m_out.sheets.size(); ++s) {
         QVector<DisplayItem>& items = m_out.sheets[s].items;
         const QVector<ItemKey>& keys = m_keys[s];
@@ -268,6 +317,14 @@ void Engine::orderForReading()
             if (it.kind == ItemKind::RichText)
                 return true;
             return it.kind == ItemKind::Memo && !it.runs.isEmpty();
+        };
+        // 0: the name's band, 1: contact lines, 2: the rest
+        auto head = [&](int i) {
+            if (items[i].role == ItemRole::Contact)
+                return 1;
+            if (s == nameSheet && keys[i].flow == nameKey.flow && keys[i].band == nameKey.band)
+                return 0;
+            return 2;
         };
         auto row = [](double y) { return qRound(y / 4.0); }; // 1 mm
         QVector<int> order(items.size());
@@ -280,6 +337,10 @@ void Engine::orderForReading()
                 return !ta;
             if (!ta)
                 return false;
+            const int ha = head(a);
+            const int hb = head(b);
+            if (ha != hb)
+                return ha < hb;
             const ItemKey& ka = keys[a];
             const ItemKey& kb = keys[b];
             const int ra = rank.value(ka.flow, ka.flow);
@@ -292,6 +353,18 @@ void Engine::orderForReading()
                 return ka.y < kb.y;
             return ka.x < kb.x;
         });
+        // each item belongs to the section whose title last printed in its
+        // column, on this sheet or an earlier one
+        for (int i : order) {
+            DisplayItem& it = items[i];
+            if (it.role == ItemRole::Decoration && it.kind != ItemKind::Picture)
+                continue;
+            if (it.role == ItemRole::Title)
+                currentSection.insert(keys[i].flow, sections++);
+            if (isText(i) && head(i) < 2)
+                continue;
+            it.section = currentSection.value(keys[i].flow, -1);
+        }
         QVector<DisplayItem> sorted;
         sorted.reserve(items.size());
         for (int i : order)
@@ -790,6 +863,7 @@ void Engine::emitObject(const Filled& f, int sheetIndex, QPointF origin, double 
 {
     const ReportObject& o = f.obj;
     DisplayItem item;
+    QVector<DisplayItem> bullets;
     item.name = o.name;
     item.role = o.role;
     item.rect = o.rect.translated(origin);
@@ -824,6 +898,7 @@ void Engine::emitObject(const Filled& f, int sheetIndex, QPointF origin, double 
         }
         item.text = printed.join(u'\n');
         linkRuns(item.runs, o.htmlTags ? parseBoldTags(f.text, false).text : f.text, o.font.family, o.font.pointSize);
+        bullets = takeBullets(item, item.rect.topLeft());
         break;
     }
     case ObjectKind::RichText:
@@ -863,8 +938,13 @@ void Engine::emitObject(const Filled& f, int sheetIndex, QPointF origin, double 
     case ObjectKind::Subreport:
         return;
     }
+    const ItemKey key{m_flow, m_band, o.rect.top() + origin.y(), o.rect.left() + origin.x()};
+    for (DisplayItem& b : bullets) {
+        sheet(sheetIndex).items.append(std::move(b));
+        m_keys[sheetIndex].append(key);
+    }
     sheet(sheetIndex).items.append(std::move(item));
-    m_keys[sheetIndex].append(ItemKey{m_flow, m_band, o.rect.top() + origin.y(), o.rect.left() + origin.x()});
+    m_keys[sheetIndex].append(key);
 }
 
 } // namespace

@@ -29,6 +29,7 @@ enum class ItemRole {
     Decoration,     // backgrounds, rules, level pictures: no content of its own
     Name,           // the person's name
     Title,          // a section title
+    Contact,        // the person's phone, e-mail, address, web site: read right after the name
     Content,        // everything else a reader reads
     Photo,          // the person's photo
 };

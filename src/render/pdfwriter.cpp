@@ -1072,6 +1072,7 @@ QByteArray Writer::write()
     m_elements.append(document);
 
     m_pages.resize(qMax<qsizetype>(1, m_list.sheets.size()));
+    QHash<int, int> sections; // section -> its Sect element
     for (int s = 0; s < m_pages.size(); ++s) {
         m_pageIndex = s;
         m_page = &m_pages[s];
@@ -1086,6 +1087,7 @@ QByteArray Writer::write()
         struct Slot {
             QRectF rect;
             QVector<Kid> kids;
+            int section = -1;
         };
         QVector<Slot> textSlots;
         QVector<Kid> early;
@@ -1096,7 +1098,7 @@ QByteArray Writer::write()
             item(it); // adds elements: no reference into m_elements survives this
             QVector<Kid>& top = m_elements[0].kids;
             if (top.size() > kidsBefore) {
-                textSlots.append(Slot{it.rect, top.mid(kidsBefore)});
+                textSlots.append(Slot{it.rect, top.mid(kidsBefore), it.section});
                 top.resize(kidsBefore);
             }
             for (int e = before; e < m_elements.size(); ++e) {
@@ -1120,10 +1122,24 @@ QByteArray Writer::write()
             else
                 early.append(kid);
         }
-        QVector<Kid>& top = m_elements[0].kids;
-        top += early;
-        for (const Slot& t : textSlots)
-            top += t.kids;
+        m_elements[0].kids += early;
+        // a section is one Sect under its title, also where it goes on
+        // onto a later sheet
+        for (const Slot& t : textSlots) {
+            int parent = 0;
+            if (t.section >= 0) {
+                auto found = sections.constFind(t.section);
+                parent = found != sections.constEnd() ? *found : element("Sect", 0);
+                sections.insert(t.section, parent);
+            }
+            for (const Kid& kid : t.kids) {
+                if (kid.kind == Kid::Element)
+                    m_elements[kid.value].parent = parent;
+                else if (kid.kind == Kid::Content)
+                    m_pages[kid.page].mcidOwner[kid.value] = parent;
+                m_elements[parent].kids.append(kid);
+            }
+        }
     }
     m_page = nullptr;
 

@@ -3,6 +3,7 @@
 #include "render/length.h"
 #include "render/loader.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 #include <cmath>
@@ -73,6 +74,9 @@ void markRoles(Template& t)
 {
     const QString name = QStringLiteral("[Personel.\"ad\"]");
     const QString photo = QStringLiteral("[Personel.\"resim\"]");
+    static const QRegularExpression contact(
+        QStringLiteral("\\[Personel\\.\"(telefon|eposta|adres|site|linkedIn)\"\\]"),
+        QRegularExpression::CaseInsensitiveOption);
     auto mark = [&](ReportObject& o) {
         switch (o.kind) {
         case ObjectKind::Line:
@@ -85,6 +89,8 @@ void markRoles(Template& t)
         case ObjectKind::Memo:
             if (o.joinedText().trimmed().compare(name, Qt::CaseInsensitive) == 0)
                 o.role = ItemRole::Name;
+            else if (contact.match(o.joinedText()).hasMatch())
+                o.role = ItemRole::Contact;
             else if (o.text.isEmpty() || o.joinedText().trimmed().isEmpty())
                 o.role = ItemRole::Decoration;
             break;
@@ -145,23 +151,26 @@ std::array<bool, SecCount> CvOptions::allShown()
     return a;
 }
 
-QStringList personalBlockLines(PersonalLayout layout, const CvOptions& o, const data::ReportData& data)
+PersonalBlock personalBlock(PersonalLayout layout, const CvOptions& o, const data::ReportData& data)
 {
-    QStringList lines;
+    PersonalBlock block;
     auto bold = [](const QString& label) { return QStringLiteral("<b>") + label + QStringLiteral("</b>"); };
 
     // Labelled: a blank line (unless first), the label line, the value line.
-    auto entryA = [&](bool blankBefore, const QString& label, const QString& value) {
+    // Contact labels stay regular: before the first section title only the
+    // name is bold, so a parser takes the name for the name.
+    auto entryA = [&](bool blankBefore, const QString& label, const QString& value, bool contact) {
+        QStringList& lines = contact ? block.contact : block.details;
         if (blankBefore)
             lines << QString();
-        lines << bold(label) << value;
+        lines << (contact ? label : bold(label)) << value;
     };
 
     struct Optional {
         const char* column;
         PersonalField field;
         const char* label;
-        bool ownLines; // inline layout: an address, label and value each on a line of their own
+        bool contact; // an address to reach the person; inline: label and value each on a line of their own
     };
     using F = PersonalField;
     static const Optional optionals[] = {
@@ -182,32 +191,42 @@ QStringList personalBlockLines(PersonalLayout layout, const CvOptions& o, const 
                 continue;
             const QString label = QString::fromUtf8(opt.label);
             const QString value = person(data, opt.column);
-            if (opt.ownLines) {
-                lines << QString() << bold(label) << value;
+            if (opt.contact) {
+                entryA(true, label, value, true);
             } else {
                 // the birth date never has a blank line before it
                 if (opt.field != F::BirthDate)
-                    lines << QString();
-                lines << bold(label + u':') + u' ' + value;
+                    block.details << QString();
+                block.details << bold(label + u':') + u' ' + value;
             }
         }
-        return lines;
+        return block;
     }
 
     const bool nameFirst = layout == PersonalLayout::NameFirst;
     if (nameFirst)
-        entryA(false, QStringLiteral("İsim "), person(data, "ad"));
+        entryA(false, QStringLiteral("İsim "), person(data, "ad"), true);
     if (!person(data, "adres").isEmpty())
         entryA(nameFirst, QStringLiteral("Adres "),
-               person(data, "adres") + u' ' + person(data, "posta_kodu") + u' ' + person(data, "il_ilce"));
+               person(data, "adres") + u' ' + person(data, "posta_kodu") + u' ' + person(data, "il_ilce"), true);
     if (!person(data, "telefon").isEmpty())
-        entryA(true, QStringLiteral("Telefon "), person(data, "telefon"));
+        entryA(true, QStringLiteral("Telefon "), person(data, "telefon"), true);
     if (!person(data, "eposta").isEmpty())
-        entryA(true, QStringLiteral("E-Posta "), person(data, "eposta"));
+        entryA(true, QStringLiteral("E-Posta "), person(data, "eposta"), true);
     for (const Optional& opt : optionals)
-        if (wanted(opt))
-            entryA(true, QString::fromUtf8(opt.label), person(data, opt.column));
-    return lines;
+        if (wanted(opt) && opt.contact)
+            entryA(true, QString::fromUtf8(opt.label), person(data, opt.column), true);
+    for (const Optional& opt : optionals)
+        if (wanted(opt) && !opt.contact)
+            entryA(true, QString::fromUtf8(opt.label), person(data, opt.column), false);
+    return block;
+}
+
+QStringList personalBlockLines(PersonalLayout layout, const CvOptions& o, const data::ReportData& data)
+{
+    const PersonalBlock block = personalBlock(layout, o, data);
+    // the inline layouts print the web addresses under the other details
+    return layout == PersonalLayout::Inline ? block.details + block.contact : block.contact + block.details;
 }
 
 QStringList personalBlockLines(int number, const CvOptions& o, const data::ReportData& data)
@@ -302,28 +321,57 @@ void prepareTemplate(Template& tmpl, const CvOptions& o, const data::ReportData&
     }
 
     // 6. the personal block under its title; a title with nothing under it
-    // is not printed, nor a band that holds nothing else
+    // is not printed, nor a band that holds nothing else. The contact lines
+    // get a memo of their own at the block's place, the other details follow
+    // under it (pushed down as it grows), so a reader can take the contact
+    // lines right after the name.
+    std::optional<ReportObject> contactMemo;
+    Band* personalBand = nullptr;
     if (!d.personalTitle.isEmpty() && !d.personalBlock.isEmpty()) {
         ReportObject& personalTitle = p.object(d.personalTitle);
         ReportObject& block = p.object(d.personalBlock);
         personalTitle.rect.moveTop(d.personalTitleTop);
         block.rect.moveTop(personalTitle.rect.top() + d.personalBlockGap);
-        block.text = personalBlockLines(d.personalLayout, o, data);
-        const bool anyPersonal = !block.text.isEmpty();
+        const PersonalBlock lines = personalBlock(d.personalLayout, o, data);
+        const bool anyPersonal = !lines.contact.isEmpty() || !lines.details.isEmpty();
         personalTitle.visible = anyPersonal;
-        block.visible = anyPersonal;
-        if (Band* band = bandHolding(tmpl, &block)) {
-            const bool holdsMore = std::any_of(band->objects.begin(), band->objects.end(), [&](const ReportObject& x) {
+        block.visible = !lines.details.isEmpty();
+        block.text = lines.details;
+        personalBand = bandHolding(tmpl, &block);
+        if (!lines.contact.isEmpty()) {
+            contactMemo = block;
+            contactMemo->name = block.name + QStringLiteral("_Iletisim");
+            contactMemo->text = lines.contact;
+            contactMemo->visible = true;
+            contactMemo->stretch = true;
+            // one under the other as personalBlockLines lists them; the lower
+            // memo is pushed down as the upper one grows
+            if (block.visible) {
+                ReportObject& lower = d.personalLayout == PersonalLayout::Inline ? *contactMemo : block;
+                lower.rect.moveTop(lower.rect.top() + block.rect.height());
+            }
+        }
+        if (personalBand) {
+            const bool holdsMore = std::any_of(personalBand->objects.begin(), personalBand->objects.end(), [&](const ReportObject& x) {
                 const bool decoration = x.kind == ObjectKind::Line
                 || (x.kind == ObjectKind::Memo && x.joinedText().trimmed().isEmpty());
             return x.visible && !decoration && &x != &block && &x != &personalTitle;
             });
-            band->visible = anyPersonal || holdsMore;
+            personalBand->visible = anyPersonal || holdsMore;
         }
     }
 
     // 7. what each object is to a reader
     markRoles(tmpl);
+    if (contactMemo && personalBand) {
+        contactMemo->role = ItemRole::Contact;
+        // a template prepared again replaces the memo it got before
+        auto& objects = personalBand->objects;
+        objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                     [&](const ReportObject& x) { return x.name == contactMemo->name; }),
+                      objects.end());
+        objects.push_back(std::move(*contactMemo));
+    }
 }
 
 void prepareTemplate(Template& tmpl, int, const CvOptions& options, const data::ReportData& data)

@@ -70,7 +70,17 @@ void prepareTemplate(Template& tmpl, const CvOptions& options, const data::Repor
 // changes nothing.
 void prepareTemplate(Template& tmpl, int number, const CvOptions& options, const data::ReportData& data);
 
-// The personal block's lines in a layout, "<b>" tags included.
+// The personal block in two parts: the contact lines (address, phone,
+// e-mail, LinkedIn, web site; the name first in `nameFirst`), read right
+// after the name and without bold labels, and the other details.
+struct PersonalBlock {
+    QStringList contact;
+    QStringList details;
+};
+PersonalBlock personalBlock(PersonalLayout layout, const CvOptions& options, const data::ReportData& data);
+
+// The personal block's lines in a layout, "<b>" tags included: the contact
+// lines, then the other details.
 QStringList personalBlockLines(PersonalLayout layout, const CvOptions& options, const data::ReportData& data);
 // The same for built-in template `number`.
 QStringList personalBlockLines(int number, const CvOptions& options, const data::ReportData& data);

@@ -62,8 +62,13 @@ TEST(Template1Layout, LanguagesStartAtLeast86Plus6MillimetresDown)
     CvOptions all;
     all.personalFields.fill(true);
     const DisplayList b = renderT1(longText, all);
+    // the contact lines at the block's place, the other details right under them
+    const Found contact = one(b, QStringLiteral("M_Kisisel_Iletisim"));
     const Found block = one(b, QStringLiteral("M_Kisisel"));
-    EXPECT_NEAR(block.y(), 10 + 56, kTol);
+    ASSERT_TRUE(contact.item && block.item);
+    EXPECT_NEAR(contact.y(), 10 + 56, kTol);
+    EXPECT_NEAR(contact.h(), memoHeightMm(int(contact.item->text.count(u'\n')) + 1), kTol);
+    EXPECT_NEAR(block.y(), contact.bottom(), kTol);
     EXPECT_GT(block.bottom(), 10 + 86);
     EXPECT_NEAR(block.h(), memoHeightMm(int(block.item->text.count(u'\n')) + 1), kTol);
     EXPECT_NEAR(one(b, QStringLiteral("M_Dil")).y(), block.bottom() + 6, kTol);
@@ -85,7 +90,7 @@ TEST(Template1Layout, PersonWithoutProfileLanguagesOrSkills)
     for (const DisplayItem& it : list.sheets[0].items)
         if (it.name != u"M_RenkSol" && mm(it.rect.x()) < 60)
             lowestSide = qMax(lowestSide, mm(it.rect.bottom()));
-    EXPECT_NEAR(lowestSide, one(list, QStringLiteral("M_Kisisel")).bottom(), kTol);
+    EXPECT_NEAR(lowestSide, one(list, QStringLiteral("M_Kisisel_Iletisim")).bottom(), kTol);
 
     // education follows the name band directly
     const Found job = one(list, QStringLiteral("Profilmeslek"));
@@ -320,10 +325,13 @@ TEST(Template1Layout, PersonalBlockLayoutAWithAnEmptyAddress)
     CvOptions o;
     o.sideTextColor = QColor(0x11, 0x22, 0x33);
     const DisplayList list = renderT1(d, o);
-    const Found block = one(list, QStringLiteral("M_Kisisel"));
+    EXPECT_TRUE(all(list, QStringLiteral("M_Kisisel")).isEmpty()); // no other details
+    const Found block = one(list, QStringLiteral("M_Kisisel_Iletisim"));
+    ASSERT_TRUE(block.item);
+    EXPECT_EQ(block.item->role, ItemRole::Contact);
     EXPECT_EQ(block.item->text, QStringLiteral("\nTelefon \n0532 111 22 33"));
     ASSERT_EQ(block.item->runs.size(), 2);
-    EXPECT_TRUE(block.item->runs[0].bold);
+    EXPECT_FALSE(block.item->runs[0].bold); // only the name is bold before the first title
     EXPECT_EQ(block.item->runs[0].text, QStringLiteral("Telefon "));
     EXPECT_FALSE(block.item->runs[1].bold);
     EXPECT_GT(block.item->runs[0].baseline.y(), mm(0) + 15); // below the blank first line
@@ -408,7 +416,7 @@ TEST(Template1Layout, EveryMemoGrowsToItsText)
     const auto social = all(list, QStringLiteral("Memo29"));
     ASSERT_EQ(social.size(), 3);
     EXPECT_NEAR(social[0].h(), memoHeightMm(3), kTol);
-    EXPECT_EQ(social[0].item->text, QStringLiteral("■ twitter.com/a\ngithub.com/a\nlinkedin.com/a"));
+    EXPECT_EQ(social[0].item->text, QStringLiteral("twitter.com/a\ngithub.com/a\nlinkedin.com/a"));
     EXPECT_NEAR(social[2].y() - social[0].y(), 1 + memoHeightMm(3), kTol); // the taller of row 1 and 2
 
     // a publication grows to hold all its lines
@@ -417,7 +425,7 @@ TEST(Template1Layout, EveryMemoGrowsToItsText)
     EXPECT_GT(pubLines, 3);
     EXPECT_NEAR(pub.h(), memoHeightMm(pubLines), kTol);
     EXPECT_EQ(pub.item->text.split(u'\n').join(u' ').simplified(),
-              QStringLiteral("■ ") + QStringLiteral("Çok uzun bir yayın adı ").repeated(20).simplified());
+              QStringLiteral("Çok uzun bir yayın adı ").repeated(20).simplified());
 
     // a language name wraps inside its box instead of running under its
     // level picture, and the row grows with it

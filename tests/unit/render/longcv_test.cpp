@@ -215,7 +215,7 @@ TEST_P(LongCv, TextComesInReadingOrder)
     EXPECT_LT(date, employer);
 
     // on each sheet, the side column's texts (those over its background)
-    // form one run
+    // form one run; the contact lines are read with the name wherever they sit
     for (int s = 0; s < list.sheets.size(); ++s) {
         QRectF side;
         for (const DisplayItem& it : list.sheets[s].items)
@@ -227,7 +227,7 @@ TEST_P(LongCv, TextComesInReadingOrder)
                 top = it.rect;
         QString columns;
         for (const DisplayItem& it : list.sheets[s].items) {
-            if (!isText(it) || top.contains(it.rect.center()))
+            if (!isText(it) || top.contains(it.rect.center()) || it.role == ItemRole::Contact)
                 continue;
             const QChar c = side.contains(it.rect.center()) ? u'S' : u'M';
             if (columns.isEmpty() || columns.back() != c)

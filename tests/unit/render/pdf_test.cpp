@@ -295,12 +295,50 @@ TEST_P(PdfStructure, TreeTextOutlineAndFileAreSound)
     EXPECT_GE(titles.size(), 5);
     EXPECT_EQ(headings, titles);
 
-    // every character on the pages is inside some element, in the order the
-    // text is drawn (artifacts carry no text)
+    // every character on the pages is inside some element (artifacts carry
+    // no text); the tree's order may differ from the pages' where a section
+    // goes on onto the next sheet, so the characters are compared as sets
     QString tagged;
     for (const Node& n : tree)
         tagged += n.text;
-    EXPECT_EQ(withoutSpace(tagged), withoutSpace(QString::fromUtf8(raw)));
+    auto sorted = [](QString s) {
+        s = withoutSpace(s);
+        std::sort(s.begin(), s.end());
+        return s;
+    };
+    EXPECT_EQ(sorted(tagged), sorted(QString::fromUtf8(raw)));
+
+    // each section is one Sect holding its title and everything printed
+    // under it, on every sheet
+    QHash<QString, QString> sects; // heading -> the Sect's text
+    for (int i = 0; i < tree.size(); ++i) {
+        if (tree[i].type != QLatin1String("Sect"))
+            continue;
+        QString heading;
+        QString t;
+        for (int j = i + 1; j < tree.size() && tree[j].depth > tree[i].depth; ++j) {
+            if (heading.isEmpty() && tree[j].type == QLatin1String("H2"))
+                heading = tree[j].text.simplified();
+            t += tree[j].text;
+        }
+        sects.insert(heading, withoutSpace(t));
+    }
+    QHash<int, QString> titleOf;
+    for (const Sheet& sh : list.sheets)
+        for (const DisplayItem& it : sh.items)
+            if (it.role == ItemRole::Title && !it.runs.isEmpty())
+                titleOf.insert(it.section, it.text.simplified());
+    int checked = 0;
+    for (const Sheet& sh : list.sheets)
+        for (const DisplayItem& it : sh.items) {
+            if (it.section < 0 || it.runs.isEmpty() || !titleOf.contains(it.section))
+                continue;
+            const QString title = titleOf.value(it.section);
+            ASSERT_TRUE(sects.contains(title)) << qPrintable(title);
+            EXPECT_TRUE(sects.value(title).contains(withoutSpace(it.text))) << qPrintable(title) << ": " << qPrintable(it.text);
+            ++checked;
+        }
+    EXPECT_GT(checked, 10);
 
     // and nothing is painted outside tagged content or an artifact
     const auto objects = Objects::read(QStringLiteral("cv.pdf"));
@@ -346,6 +384,62 @@ TEST_P(PdfStructure, TreeTextOutlineAndFileAreSound)
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, PdfStructure, testing::Combine(testing::Values(1, 2, 3, 4, 5), testing::Bool()));
+
+// Parsers read the contact details from what comes before the first
+// section title: in every template the name, the profession and then the
+// contact lines come first, in the page's text and in the tree; a line's
+// text is the address alone (its bullet is drawn), and only the name is bold
+// before the first title.
+class PdfContact : public testing::TestWithParam<int> {};
+
+TEST_P(PdfContact, NameProfessionThenContactLines)
+{
+    TestDir dir;
+    copyLevelPictures();
+    writeFixturePhoto(QStringLiteral("img/photo.png"));
+    const DisplayList list = render(GetParam(), typicalPerson(4));
+    writePdf(list, QStringLiteral("cv.pdf"));
+    TOOL_OR_SKIP(raw, "pdftotext", {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                    QStringLiteral("cv.pdf"), QStringLiteral("-")});
+    TOOL_OR_SKIP(structText, "pdfinfo", {QStringLiteral("-struct-text"), QStringLiteral("cv.pdf")});
+
+    const QStringList lines = QString::fromUtf8(raw).split(u'\n');
+    const QString head = lines.mid(0, 2).join(u'|');
+    EXPECT_EQ(head, QStringLiteral("AYŞE KAYA|Yazılım Mühendisi"));
+    const QString firstTitle = texts(list, ItemRole::Title).value(0);
+    const qsizetype titleLine = lines.indexOf(firstTitle);
+    ASSERT_GT(titleLine, 2) << qPrintable(lines.mid(0, 12).join(u'|'));
+    const QString contact = lines.mid(2, titleLine - 2).join(u'|');
+    for (const char* want : {"0532 111 22 33", "ayse.kaya@example.com", "Çiçek Sokak No: 5"})
+        EXPECT_TRUE(contact.contains(QString::fromUtf8(want))) << want << " in " << qPrintable(contact);
+    EXPECT_FALSE(contact.contains(u'\u25A0')) << qPrintable(contact);
+    // the e-mail line is the address alone (template 5 prints it beside the phone)
+    if (GetParam() != 5)
+        EXPECT_TRUE(lines.contains(QStringLiteral("ayse.kaya@example.com"))) << qPrintable(contact);
+
+    // the tree: the same before its first heading
+    QString beforeHeading;
+    for (const Node& n : structure(structText)) {
+        if (n.type == QLatin1String("H2"))
+            break;
+        beforeHeading += n.text + u' ';
+    }
+    for (const char* want : {"AYŞE KAYA", "Yazılım Mühendisi", "0532 111 22 33", "ayse.kaya@example.com", "Çiçek Sokak"})
+        EXPECT_TRUE(beforeHeading.contains(QString::fromUtf8(want))) << want << " in " << qPrintable(beforeHeading);
+
+    // nothing but the name is bold before the first title
+    for (const DisplayItem& it : list.sheets.first().items) {
+        if (it.role == ItemRole::Title && !it.runs.isEmpty())
+            break;
+        if (it.role == ItemRole::Name)
+            continue;
+        EXPECT_FALSE(it.fontBold && !it.runs.isEmpty()) << qPrintable(it.name);
+        for (const TextRun& r : it.runs)
+            EXPECT_FALSE(r.bold) << qPrintable(it.name) << ": " << qPrintable(r.text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, PdfContact, testing::Values(1, 2, 3, 4, 5));
 
 // All 29 letters of the alphabet in both cases, with the dotted and dotless
 // i's, come back exactly from a memo and from rich text, and they are

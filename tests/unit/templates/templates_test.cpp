@@ -193,10 +193,10 @@ TEST_P(TopArea, BackgroundsPhotoAndColumnsBelowFooter3)
         const char* memo;
         QString text;
     } lines[] = {
-        {"Memo14", QStringLiteral("■ Yazılım Mühendisi")},
-        {"Personeltelefon", QStringLiteral("■ 0532 111 22 33")},
-        {"Personeleposta", QStringLiteral("■ ayse.kaya@example.com")},
-        {"P_Adres", QStringLiteral("■ Çiçek Sokak No: 5 34710 Kadıköy / İstanbul")},
+        {"Memo14", QStringLiteral("Yazılım Mühendisi")},
+        {"Personeltelefon", QStringLiteral("0532 111 22 33")},
+        {"Personeleposta", QStringLiteral("ayse.kaya@example.com")},
+        {"P_Adres", QStringLiteral("Çiçek Sokak No: 5 34710 Kadıköy / İstanbul")},
     };
     for (const auto& l : lines) {
         SCOPED_TRACE(l.memo);
@@ -205,6 +205,14 @@ TEST_P(TopArea, BackgroundsPhotoAndColumnsBelowFooter3)
         EXPECT_EQ(it.item->text, l.text);
         EXPECT_NEAR(it.x(), c.textX, kTol);
         EXPECT_EQ(it.item->textColor, kTopText);
+        // its bullet is a square drawn in the text's colour before the text
+        const Item bullet = first(list, QLatin1String(l.memo) + QStringLiteral("_Madde"));
+        ASSERT_TRUE(bullet);
+        EXPECT_EQ(bullet.item->kind, ItemKind::Line);
+        EXPECT_EQ(bullet.item->lineColor, kTopText);
+        EXPECT_NEAR(bullet.item->line.length(), bullet.item->lineWidth, 0.01);
+        EXPECT_GT(bullet.item->lineWidth, 2.0);
+        EXPECT_LT(bullet.item->rect.right(), it.item->rect.left() + it.item->runs.value(0).baseline.x());
     }
     EXPECT_EQ(name.item->textColor, kTopText);
 
@@ -357,6 +365,13 @@ TEST_P(SideColumn, PersonalBlockThenLanguagesSkillsInterestsPublications)
         const double bandTop = title.y() - 10;
         EXPECT_NEAR(bandTop, footer3, kTol);
         bandEnd = std::max(block.bottom(), bandTop + 22);
+        // the web addresses, read with the contact lines, print right under
+        // the other details
+        if (const Item web = first(list, QStringLiteral("M_Kisisel_Iletisim"))) {
+            EXPECT_NEAR(web.y(), block.bottom(), kTol);
+            EXPECT_EQ(web.item->role, ItemRole::Contact);
+            bandEnd = std::max(bandEnd, web.bottom());
+        }
         EXPECT_GT(block.bottom(), bandTop + 22 + 10);
     } else {
         // with no personal field switched on, the personal title has
