@@ -922,6 +922,13 @@ void Engine::emitObject(const Filled& f, int sheetIndex, QPointF origin, double 
             item.altText = m_out.author.isEmpty() ? QStringLiteral("Fotoğraf")
                                                   : QStringLiteral("Fotoğraf: %1").arg(m_out.author);
         QSizeF size = f.imageSize;
+        if (o.pictureStretched && o.cropToFill && !f.imageSize.isEmpty()) {
+            // covers the box, centred; the clip cuts off what reaches beyond
+            size = f.imageSize.scaled(item.rect.size(), Qt::KeepAspectRatioByExpanding);
+            item.imageRect = QRectF(QPointF(0, 0), size);
+            item.imageRect.moveCenter(item.rect.center());
+            break;
+        }
         if (o.pictureStretched) {
             size = o.keepAspectRatio ? f.imageSize.scaled(item.rect.size(), Qt::KeepAspectRatio) : item.rect.size();
         }

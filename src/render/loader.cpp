@@ -463,7 +463,7 @@ ReportObject Reader::readObject(const QJsonObject& o, const QString& parent)
         checkKeys(o, where, {"kind", "name", "rect", "visible", "text", "font", "stretch", "gapX", "gapY"});
         break;
     case ObjectKind::Picture:
-        checkKeys(o, where, {"kind", "name", "rect", "visible", "fileLink", "stretched", "keepAspectRatio"});
+        checkKeys(o, where, {"kind", "name", "rect", "visible", "fileLink", "stretched", "keepAspectRatio", "scale"});
         break;
     case ObjectKind::Line:
         checkKeys(o, where, {"kind", "name", "rect", "visible", "color", "width"});
@@ -556,6 +556,13 @@ ReportObject Reader::readObject(const QJsonObject& o, const QString& parent)
     obj.fileLink = string(o, "fileLink", where, false);
     obj.pictureStretched = boolean(o, "stretched", true, where);
     obj.keepAspectRatio = boolean(o, "keepAspectRatio", true, where);
+    if (o.contains(QLatin1String("scale"))) {
+        const QString scale = o.value(QLatin1String("scale")).toString();
+        if (scale != QLatin1String("crop") && scale != QLatin1String("fit"))
+            fail(where + QStringLiteral(".scale"), QStringLiteral("\"crop\" or \"fit\", not \"%1\"").arg(scale));
+        obj.cropToFill = scale == QLatin1String("crop");
+        obj.keepAspectRatio = true;
+    }
 
     if (obj.kind == ObjectKind::Line) {
         if (o.contains(QLatin1String("color")))

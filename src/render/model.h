@@ -95,6 +95,7 @@ public:
     QString fileLink;            // an expression naming the image file
     bool pictureStretched = true;
     bool keepAspectRatio = true;
+    bool cropToFill = false;     // scaled to cover the box, centred, the rest cut off (a photo keeps its shape)
     QColor tint;                 // valid: drawn in this colour (see DisplayItem::tint)
     QString altText;             // an expression for what the picture says ("[Dil.\"seviye\"]"); empty: decorative
 

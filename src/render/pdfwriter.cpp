@@ -749,15 +749,31 @@ void Writer::richText(const DisplayItem& it)
     }
 }
 
+// The part of a picture its clip lets show.
+QRectF visiblePart(const DisplayItem& it)
+{
+    if (it.clip.isNull())
+        return it.imageRect;
+    const QRectF shown = it.imageRect.intersected(it.clip);
+    return shown.isEmpty() ? it.imageRect : shown;
+}
+
 int Writer::rasterImage(const DisplayItem& it)
 {
-    const QString key = it.imagePath + QStringLiteral("|%1x%2|").arg(it.imageRect.width()).arg(it.imageRect.height()) +
-                        (it.tint.isValid() ? it.tint.name(QColor::HexArgb) : QString());
+    // a picture the clip cuts (a photo cropped to its frame) goes in with
+    // only the pixels that show
+    const QRectF& r = it.imageRect;
+    const QRectF shown = visiblePart(it);
+    const bool cropped = shown.width() < r.width() - 0.5 || shown.height() < r.height() - 0.5;
+    QString key = it.imagePath + QStringLiteral("|%1x%2|").arg(r.width()).arg(r.height()) +
+                  (it.tint.isValid() ? it.tint.name(QColor::HexArgb) : QString());
+    if (cropped)
+        key += QStringLiteral("|%1,%2,%3,%4").arg(shown.x() - r.x()).arg(shown.y() - r.y()).arg(shown.width()).arg(shown.height());
     if (auto found = m_imageObjects.find(key); found != m_imageObjects.end())
         return *found;
     int object = 0;
     // a PNG that is not larger than it is printed goes in as it is
-    if (!it.tint.isValid()) {
+    if (!it.tint.isValid() && !cropped) {
         QFile file(it.imagePath);
         if (file.open(QIODevice::ReadOnly) && file.peek(8) == "\x89PNG\r\n\x1A\n") {
             const QSize most = (it.imageRect.size() * Length::dotsPerPx(kImageDpi)).toSize();
@@ -778,6 +794,17 @@ int Writer::rasterImage(const DisplayItem& it)
         }
     }
     const QImage* img = m_images.raster(it.imagePath, it.imageRect.size(), it.tint);
+    QImage part;
+    if (img && cropped) {
+        const double sx = img->width() / r.width();
+        const double sy = img->height() / r.height();
+        const QRect pixels = QRectF((shown.x() - r.x()) * sx, (shown.y() - r.y()) * sy, shown.width() * sx,
+                                    shown.height() * sy)
+                                 .toRect()
+                                 .intersected(img->rect());
+        part = img->copy(pixels);
+        img = part.isNull() ? nullptr : &part;
+    }
     if (img) {
         // a JPEG that fits goes in as it is
         bool jpeg = false;
@@ -788,7 +815,7 @@ int Writer::rasterImage(const DisplayItem& it)
                 jpeg = true;
                 const QByteArray data = file.readAll();
                 QImageReader reader(it.imagePath);
-                if (plainJpeg(data, &size) && size == img->size() &&
+                if (!cropped && plainJpeg(data, &size) && size == img->size() &&
                     reader.transformation() == QImageIOHandler::TransformationNone) {
                     const bool grey = img->isGrayscale();
                     object = m_file.addStream("/Type/XObject/Subtype/Image/Width " + QByteArray::number(size.width()) +
@@ -916,7 +943,8 @@ void Writer::picture(const DisplayItem& it)
     } else if (const int image = rasterImage(it)) {
         if (m_masked.contains(image))
             m_page->transparency = true;
-        draw = "q\n" + num(r.width()) + " 0 0 " + num(-r.height()) + ' ' + num(r.x()) + ' ' + num(r.bottom()) +
+        const QRectF at = visiblePart(it);
+        draw = "q\n" + num(at.width()) + " 0 0 " + num(-at.height()) + ' ' + num(at.x()) + ' ' + num(at.bottom()) +
                " cm\n/Im" + QByteArray::number(image) + " Do\nQ\n";
     }
     if (draw.isEmpty())

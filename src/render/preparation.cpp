@@ -179,6 +179,13 @@ PersonalBlock personalBlock(PersonalLayout layout, const CvOptions& o, const dat
         {"cinsiyet", F::Gender, "Cinsiyet", false},          {"askerlik", F::Military, "Askerlik Durumu", false},
         {"linkedIn", F::LinkedIn, "LinkedIn", true},         {"site", F::WebSite, "İnternet Sitesi", true},
     };
+    // a web site prints with its scheme, the form parsers take for an address
+    auto value = [&](const Optional& opt) {
+        QString v = person(data, opt.column);
+        if (opt.field == F::WebSite && !v.contains(QLatin1String("://")) && !v.contains(u' ') && !v.isEmpty())
+            v.prepend(QLatin1String("https://"));
+        return v;
+    };
     auto wanted = [&](const Optional& opt) {
         if (person(data, opt.column).isEmpty() || !o.shows(opt.field))
             return false;
@@ -190,14 +197,13 @@ PersonalBlock personalBlock(PersonalLayout layout, const CvOptions& o, const dat
             if (!wanted(opt))
                 continue;
             const QString label = QString::fromUtf8(opt.label);
-            const QString value = person(data, opt.column);
             if (opt.contact) {
-                entryA(true, label, value, true);
+                entryA(true, label, value(opt), true);
             } else {
                 // the birth date never has a blank line before it
                 if (opt.field != F::BirthDate)
                     block.details << QString();
-                block.details << bold(label + u':') + u' ' + value;
+                block.details << bold(label + u':') + u' ' + value(opt);
             }
         }
         return block;
@@ -215,7 +221,7 @@ PersonalBlock personalBlock(PersonalLayout layout, const CvOptions& o, const dat
         entryA(true, QStringLiteral("E-Posta "), person(data, "eposta"), true);
     for (const Optional& opt : optionals)
         if (wanted(opt) && opt.contact)
-            entryA(true, QString::fromUtf8(opt.label), person(data, opt.column), true);
+            entryA(true, QString::fromUtf8(opt.label), value(opt), true);
     for (const Optional& opt : optionals)
         if (wanted(opt) && !opt.contact)
             entryA(true, QString::fromUtf8(opt.label), person(data, opt.column), false);

@@ -742,12 +742,13 @@ TEST(PdfFile, KeepsThePdfARules)
 }
 
 // SVG level pictures stay vectors (no picture of them in the file) and look
-// as the sheet painter draws them; JPEG photos go in byte for byte.
+// as the sheet painter draws them; JPEG photos that need no cropping go in
+// byte for byte.
 TEST(PdfPictures, SvgAsVectorsJpegAsItIs)
 {
     TestDir dir;
     copyLevelPictures();
-    QImage photo(300, 360, QImage::Format_RGB32);
+    QImage photo(360, 360, QImage::Format_RGB32);
     for (int y = 0; y < photo.height(); ++y)
         for (int x = 0; x < photo.width(); ++x)
             photo.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
@@ -884,3 +885,48 @@ TEST(PdfPictures, PngPhotoAsItIs)
         }
     EXPECT_LT(differ, r.width() * r.height() / 50);
 }
+
+// A portrait photo keeps its shape in every template: it covers its frame,
+// centred, and the PDF holds only the pixels that show, no finer than
+// 300 dpi and as wide for their width as for their height.
+class PdfPhoto : public testing::TestWithParam<int> {};
+
+TEST_P(PdfPhoto, PortraitCroppedToItsFrame)
+{
+    TestDir dir;
+    copyLevelPictures();
+    QImage photo(600, 800, QImage::Format_RGB32);
+    photo.fill(Qt::white);
+    ASSERT_TRUE(photo.save(QStringLiteral("img/photo.png"), "PNG"));
+    const DisplayList list = render(GetParam(), typicalPerson(1));
+
+    const DisplayItem* item = nullptr;
+    for (const DisplayItem& it : list.sheets.first().items)
+        if (it.role == ItemRole::Photo)
+            item = &it;
+    ASSERT_TRUE(item);
+    EXPECT_NEAR(item->imageRect.width() / item->imageRect.height(), 600.0 / 800.0, 1e-3);
+    EXPECT_NEAR(item->imageRect.center().x(), item->rect.center().x(), 0.01);
+    EXPECT_NEAR(item->imageRect.center().y(), item->rect.center().y(), 0.01);
+    EXPECT_NEAR(item->imageRect.width(), item->rect.width(), 0.01); // covers the frame's width
+    EXPECT_EQ(item->clip, item->rect);
+
+    writePdf(list, QStringLiteral("cv.pdf"));
+    TOOL_OR_SKIP(images, "pdfimages", {QStringLiteral("-list"), QStringLiteral("cv.pdf")});
+    const QList<QByteArray> rows = imageRows(images);
+    QList<QByteArray> photoRow; // the tallest
+    for (const QByteArray& row : rows) {
+        const QList<QByteArray> f = row.simplified().split(' ');
+        if (f.value(4).toInt() > photoRow.value(4).toInt())
+            photoRow = f;
+    }
+    ASSERT_FALSE(photoRow.isEmpty()) << images.constData();
+    const int w = photoRow.value(3).toInt();
+    const int h = photoRow.value(4).toInt();
+    const double frame = item->rect.width() / item->rect.height();
+    EXPECT_NEAR(double(w) / h, frame, 0.01) << images.constData();
+    EXPECT_NEAR(photoRow.value(12).toDouble(), photoRow.value(13).toDouble(), 1.0) << images.constData();
+    EXPECT_LE(photoRow.value(12).toDouble(), 301.0) << images.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, PdfPhoto, testing::Values(1, 2, 3, 4, 5));

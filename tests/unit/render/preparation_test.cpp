@@ -52,7 +52,7 @@ TEST(PersonalBlock, LayoutsOfTheFourTemplates)
          lines({"", "Telefon ", "0532 111 22 33"})},
         {"template 1, everything", 1, kFull, allOn,
          lines({"Adres ", "Çiçek Sk. 5 34710 Kadıköy", "", "Telefon ", "0532", "", "E-Posta ", "a@b.c", "", "LinkedIn",
-                "in/ayse", "", "İnternet Sitesi", "ayse.dev", "", "<b>Doğum Tarihi</b>", "12.03.1990", "",
+                "in/ayse", "", "İnternet Sitesi", "https://ayse.dev", "", "<b>Doğum Tarihi</b>", "12.03.1990", "",
                 "<b>Doğum Yeri</b>", "İzmir", "", "<b>Medeni Durum</b>", "Bekar", "", "<b>Sürücü Ehliyeti</b>", "B", "",
                 "<b>Cinsiyet</b>", "Erkek", "", "<b>Askerlik Durumu</b>", "Yapıldı"})},
         {"template 1, switches off", 1, kFull, CvOptions{},
@@ -66,11 +66,11 @@ TEST(PersonalBlock, LayoutsOfTheFourTemplates)
         {"template 3, everything", 3, kFull, allOn,
          lines({"<b>Doğum Tarihi:</b> 12.03.1990", "", "<b>Doğum Yeri:</b> İzmir", "", "<b>Medeni Durum:</b> Bekar", "",
                 "<b>Sürücü Ehliyeti:</b> B", "", "<b>Cinsiyet:</b> Erkek", "", "<b>Askerlik Durumu:</b> Yapıldı", "",
-                "LinkedIn", "in/ayse", "", "İnternet Sitesi", "ayse.dev"})},
+                "LinkedIn", "in/ayse", "", "İnternet Sitesi", "https://ayse.dev"})},
         {"template 2, military switch hidden", 2, kFull, womanWithMilitary,
          lines({"<b>Doğum Tarihi:</b> 12.03.1990", "", "<b>Doğum Yeri:</b> İzmir", "", "<b>Medeni Durum:</b> Bekar", "",
                 "<b>Sürücü Ehliyeti:</b> B", "", "<b>Cinsiyet:</b> Erkek", "", "LinkedIn", "in/ayse", "",
-                "İnternet Sitesi", "ayse.dev"})},
+                "İnternet Sitesi", "https://ayse.dev"})},
     };
     for (const Case& c : cases)
         EXPECT_EQ(personalBlockLines(c.tmpl, c.options, person(c.row)), c.expected) << c.what;

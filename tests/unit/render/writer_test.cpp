@@ -191,7 +191,11 @@ TEST(Pictures, BrokenFilesDrawNothingAndDoNotFail)
         EXPECT_EQ(img.pixelColor(centre), expected) << c.stored;
         if (c.drawn) {
             const Found photo = one(list, QStringLiteral("Picture1"));
-            EXPECT_EQ(photo.item->imageRect, photo.item->rect); // aspect not kept
+            // cropped to fill: covers the frame, centred, cut to it
+            EXPECT_TRUE(photo.item->imageRect.adjusted(-0.01, -0.01, 0.01, 0.01).contains(photo.item->rect));
+            EXPECT_NEAR(photo.item->imageRect.center().x(), photo.item->rect.center().x(), 0.01);
+            EXPECT_NEAR(photo.item->imageRect.center().y(), photo.item->rect.center().y(), 0.01);
+            EXPECT_EQ(photo.item->clip, photo.item->rect);
             EXPECT_NEAR(photo.w(), 40, kTol);
         }
         EXPECT_NO_THROW(renderPdf(list, QStringLiteral("Cv"))) << c.stored;
@@ -318,7 +322,7 @@ TEST(PdfWriter, AddressesAreLinksOverTheirWordsAndTheDocumentIsNamed)
         const Expected expected[] = {
             {"ayse.kaya@example.com", "mailto:ayse.kaya@example.com"},
             {"linkedin.com/in/ayse-kaya", "https://linkedin.com/in/ayse-kaya"},
-            {"www.aysekaya.dev", "https://www.aysekaya.dev"},
+            {"https://www.aysekaya.dev", "https://www.aysekaya.dev"}, // typed "www.aysekaya.dev"
             {"m@example.com", "mailto:m@example.com"},          // a reference, beside its phone number
             {"https://ornek.org/gonullu", "https://ornek.org/gonullu"}, // inside a description
             {"github.com/aysekaya", "https://github.com/aysekaya"},

@@ -173,14 +173,17 @@ TEST_P(TopArea, BackgroundsPhotoAndColumnsBelowFooter3)
     EXPECT_NEAR(top.h(), 50, kTol);
     EXPECT_EQ(top.item->fill, kTop);
 
-    // the photo fills its 40 mm box whatever its proportions
+    // the photo fills its 40 mm box whatever its proportions, keeping its shape
     const Item photo = first(list, QStringLiteral("Picture4"));
     ASSERT_TRUE(photo);
     EXPECT_NEAR(photo.x(), c.photoX, kTol);
     EXPECT_NEAR(photo.y(), 10, kTol);
     EXPECT_NEAR(photo.w(), 40, kTol);
     EXPECT_NEAR(photo.h(), 40, kTol);
-    EXPECT_EQ(photo.item->imageRect, photo.item->rect);
+    // covering the box, centred, cut to it
+    EXPECT_TRUE(photo.item->imageRect.adjusted(-0.01, -0.01, 0.01, 0.01).contains(photo.item->rect));
+    EXPECT_NEAR(photo.item->imageRect.center().y(), photo.item->rect.center().y(), 0.01);
+    EXPECT_EQ(photo.item->clip, photo.item->rect);
     EXPECT_EQ(photo.item->altText, QStringLiteral("Fotoğraf: AYŞE KAYA"));
 
     const Item name = first(list, QStringLiteral("Memo15"));
