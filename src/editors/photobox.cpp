@@ -27,7 +27,12 @@ void PhotoBox::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(rect(), m_image);
+    // as the CV prints it: covering the box, centred, keeping its shape
+    const QSize box = rect().size();
+    const QSizeF shown = QSizeF(box).scaled(m_image.size(), Qt::KeepAspectRatio);
+    QRectF source(QPointF(0, 0), shown);
+    source.moveCenter(QRectF(m_image.rect()).center());
+    p.drawImage(QRectF(rect()), m_image, source);
 }
 
 } // namespace sorelta::editors

@@ -213,3 +213,20 @@ TEST(Messages, QuestionsDefaultToNo)
         EXPECT_EQ(box->standardButton(box->clickedButton()), QMessageBox::No);
     }
 }
+
+// The photo box shows a portrait as the CV prints it: the middle of the
+// picture, covering the box, not squeezed into it.
+TEST(PhotoBox, PortraitCroppedNotSqueezed)
+{
+    QImage portrait(100, 200, QImage::Format_RGB32);
+    portrait.fill(Qt::red);
+    for (int y = 50; y < 150; ++y) // the middle square is blue
+        for (int x = 0; x < 100; ++x)
+            portrait.setPixel(x, y, qRgb(0, 0, 255));
+    editors::PhotoBox box;
+    box.resize(80, 80);
+    box.setImage(portrait);
+    const QImage shot = box.grab().toImage();
+    for (const QPoint p : {QPoint(40, 2), QPoint(40, 40), QPoint(40, 77)})
+        EXPECT_EQ(shot.pixelColor(p), QColor(Qt::blue)) << p.x() << "," << p.y();
+}
