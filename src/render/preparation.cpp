@@ -361,7 +361,8 @@ void prepareTemplate(Template& tmpl, const CvOptions& o, const data::ReportData&
             const bool holdsMore = std::any_of(personalBand->objects.begin(), personalBand->objects.end(), [&](const ReportObject& x) {
                 const bool decoration = x.kind == ObjectKind::Line
                 || (x.kind == ObjectKind::Memo && x.joinedText().trimmed().isEmpty());
-            return x.visible && !decoration && &x != &block && &x != &personalTitle;
+            return x.visible && !decoration && &x != &block && &x != &personalTitle
+                && x.name != block.name + QStringLiteral("_Iletisim");
             });
             personalBand->visible = anyPersonal || holdsMore;
         }
@@ -369,14 +370,17 @@ void prepareTemplate(Template& tmpl, const CvOptions& o, const data::ReportData&
 
     // 7. what each object is to a reader
     markRoles(tmpl);
-    if (contactMemo && personalBand) {
-        contactMemo->role = ItemRole::Contact;
-        // a template prepared again replaces the memo it got before
+    if (personalBand) {
+        // a template prepared again loses the memo it got before
+        const QString name = d.personalBlock + QStringLiteral("_Iletisim");
         auto& objects = personalBand->objects;
         objects.erase(std::remove_if(objects.begin(), objects.end(),
-                                     [&](const ReportObject& x) { return x.name == contactMemo->name; }),
+                                     [&](const ReportObject& x) { return x.name == name; }),
                       objects.end());
-        objects.push_back(std::move(*contactMemo));
+        if (contactMemo) {
+            contactMemo->role = ItemRole::Contact;
+            objects.push_back(std::move(*contactMemo));
+        }
     }
 }
 

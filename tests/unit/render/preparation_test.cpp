@@ -108,3 +108,26 @@ TEST(Preparation, SetsTheSameStateEveryRunAndLeavesLevelObjectsForAnUnknownStyle
     t->preparation = TemplatePreparation{};
     EXPECT_THROW(prepareTemplate(*t, none, d), PreparationError);
 }
+
+// A template prepared for one person and then another shows the second
+// person's contact lines only: none left over from the first.
+TEST(PersonalBlock, ContactLinesOfAnEarlierPersonDoNotStay)
+{
+    for (int number : {1, 2, 4}) {
+        auto t = loadBuiltinTemplate(number);
+        FixtureData first;
+        first.add(QStringLiteral("Personel"), {{"ad", "A"}, {"telefon", "0532"}, {"linkedIn", "in/a"}});
+        FixtureData second;
+        second.add(QStringLiteral("Personel"), {{"ad", "B"}});
+        CvOptions all;
+        all.personalFields.fill(true);
+        prepareTemplate(*t, number, all, first);
+        EXPECT_FALSE(layoutTemplate(*t, first).sheets.isEmpty());
+        prepareTemplate(*t, number, all, second);
+        const DisplayList list = layoutTemplate(*t, second);
+        for (const Sheet& s : list.sheets)
+            for (const DisplayItem& it : s.items)
+                EXPECT_FALSE(it.text.contains(QLatin1String("0532")) || it.text.contains(QLatin1String("in/a")))
+                    << number << ": " << qPrintable(it.name);
+    }
+}
