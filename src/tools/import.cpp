@@ -1,5 +1,6 @@
-// sorelta-import: stores a JSON Resume file as a new person without the
-// window, and prints the new person's SabitID.
+// sorelta-import: stores a JSON Resume file, or the ZIP of LinkedIn's data
+// export, as a new person without the window, and prints the new person's
+// SabitID.
 //
 //   sorelta-import [--db PATH] FILE
 //
@@ -11,6 +12,7 @@
 #include "data/datalocation.h"
 #include "data/schema.h"
 #include "exchange/jsonresume.h"
+#include "exchange/linkedin.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +24,7 @@ using namespace sorelta;
 namespace {
 
 const char kUsage[] = "usage: sorelta-import [--db PATH] FILE\n"
-                      "       FILE: a JSON Resume (.json)\n";
+                      "       FILE: a JSON Resume (.json) or LinkedIn's data export (.zip)\n";
 
 class Failure : public std::runtime_error {
 public:
@@ -66,7 +68,9 @@ int run(const QStringList& args)
     data::Database database(db, data::Database::OpenMode::ReadWrite);
     database.setBusyTimeout(5000);
     const QString dataDir = QFileInfo(db).absolutePath();
-    const exchange::ImportResult result = exchange::importJsonResume(database, file, dataDir);
+    const exchange::ImportResult result = file.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)
+        ? exchange::importLinkedIn(database, file, dataDir)
+        : exchange::importJsonResume(database, file, dataDir);
     for (const QString& note : result.notes)
         std::fprintf(stderr, "sorelta-import: %s\n", qPrintable(note));
     std::printf("%lld\n", static_cast<long long>(result.personId));

@@ -87,6 +87,11 @@ TEST(ExchangeTools, ImportPrintsTheNewPersonAndRefusesBadFiles)
                          {QStringLiteral("--db"), db, QStringLiteral(SORELTA_FIXTURES_DIR "/jsonresume/sample.resume.json")});
     ASSERT_EQ(good.code, 0) << good.err.toStdString();
     EXPECT_EQ(good.out.trimmed().toLongLong(), d.id + 1);
+    const Ran zip = run(QStringLiteral(SORELTA_IMPORT_EXE),
+                        {QStringLiteral("--db"), db, QStringLiteral(SORELTA_FIXTURES_DIR "/linkedin/export.zip")});
+    ASSERT_EQ(zip.code, 0) << zip.err.toStdString();
+    EXPECT_EQ(zip.out.trimmed().toLongLong(), d.id + 2);
+
     QFile bad(d.dir.filePath(QStringLiteral("bad.json")));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("{\"work\": [{\"startDate\": 2019}]}");
@@ -98,7 +103,7 @@ TEST(ExchangeTools, ImportPrintsTheNewPersonAndRefusesBadFiles)
     data::Database check(db);
     data::Statement st = check.prepare(QStringLiteral("SELECT count(*) FROM PERSONEL"));
     st.step();
-    EXPECT_EQ(st.column(0).toInt(), 2);
+    EXPECT_EQ(st.column(0).toInt(), 3);
 }
 
 } // namespace
