@@ -273,6 +273,12 @@ void restoreDatabase(DataModule& dm)
 
 QString backupIfDue(Database& db, const QDateTime& now)
 {
+    {
+        // nobody stored yet: nothing to keep
+        Statement st = db.prepare(QStringLiteral("SELECT count(*) FROM PERSONEL"));
+        if (!st.step() || st.column(0).toLongLong() == 0)
+            return QString();
+    }
     const QList<BackupInfo> dated = datedBackups();
     if (!dated.isEmpty()) {
         const BackupInfo& newest = dated.first();

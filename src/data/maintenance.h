@@ -67,7 +67,8 @@ void restoreBackup(DataModule& dm, const BackupInfo& backup);
 void restoreDatabase(DataModule& dm);
 
 // The daily backup: when the newest dated backup was made before `now`'s
-// day (or there is none) and the live file changed after it, makes one.
+// day (or there is none) and the live file changed after it, makes one;
+// never for a database without people.
 // Returns the new backup's file, or empty when none was due.
 QString backupIfDue(Database& db, const QDateTime& now = QDateTime::currentDateTime());
 
