@@ -230,7 +230,7 @@ void MainWindow::buildMenus()
                 &MainWindow::Dosya2Click);
     connectItem(named(database->addAction(ImageList::icon(22), QStringLiteral("Verileri Onar")), "VerileriOnar1"),
                 &MainWindow::VerileriOnar1Click);
-    connectItem(named(database->addAction(ImageList::icon(21), QStringLiteral("Yedeğİ Geri Yükle")), "YedekYkle1"),
+    connectItem(named(database->addAction(ImageList::icon(21), QStringLiteral("Yedeği Geri Yükle")), "YedekYkle1"),
                 &MainWindow::YedekYkle1Click);
     named(file->addSeparator(), "VerileriOnar2");
     // "Kapat" closes the main window, which ends the program
