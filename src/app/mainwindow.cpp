@@ -3,6 +3,7 @@
 #include "app/cvoutput.h"
 
 #include "app/aboutdialog.h"
+#include "app/backupdialog.h"
 #include "app/datasetactions.h"
 #include "app/guard.h"
 #include "app/helpdialog.h"
@@ -38,6 +39,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 namespace sorelta::app {
@@ -389,6 +391,11 @@ void MainWindow::showEvent(QShowEvent* event)
     if (!m_shown) {
         m_shown = true;
         FormShow();
+        // the day's first backup once the window is up, so the start is not slowed
+        QTimer::singleShot(0, this, [this] {
+            if (m_dataM)
+                dailyBackup(*m_dataM);
+        });
     }
     QMainWindow::showEvent(event);
 }
@@ -610,24 +617,9 @@ void MainWindow::VerileriOnar1Click()
 
 void MainWindow::YedekYkle1Click()
 {
-    if (!QDir(QLatin1String(data::kBackupFolder)).exists()) {
-        Messages::inform(this, QStringLiteral("Sorelta"),
-                         QStringLiteral("Yedek bulunamadı! Yedek oluşturmadıysanız önce yedek dosya "
-                                        "oluşturmalısınız."),
-                         QMessageBox::NoIcon);
-        return;
-    }
     if (!m_dataM)
         throw data::DatabaseError(QStringLiteral("Veritabanına bağlanılamadı."));
-    // a refused or failed restore is reported, never as a success
-    try {
-        data::restoreDatabase(*m_dataM);
-    } catch (const std::exception& e) {
-        Messages::error(this, e);
-        return;
-    }
-    Messages::inform(this, QStringLiteral("Sorelta"), QStringLiteral("Veritabanı yedeği başarıyla geri yüklendi"),
-                     QMessageBox::NoIcon);
+    restoreChosenBackup(this, *m_dataM);
 }
 
 // --- CV -------------------------------------------------------------------------------------

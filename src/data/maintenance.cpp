@@ -201,11 +201,12 @@ void repairDatabase(Database& db)
 QString restoreQuestion(const BackupInfo& backup, int livePeople)
 {
     const QString made = backup.made.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-    QString text = QStringLiteral("%1 tarihli yedek (%2 kişi) geri yüklenecek.\n"
+    const QString people = backup.people < 0 ? QStringLiteral("kişi sayısı okunamadı")
+                                             : QStringLiteral("%1 kişi").arg(backup.people);
+    QString text = QStringLiteral("%1 tarihli yedek (%2) geri yüklenecek.\n"
                                   "Şu anki verilerin tamamı (%3 kişi) bu yedektekilerle değiştirilecek; "
                                   "önce şu anki verilerin yedeği alınır.")
-                       .arg(made)
-                       .arg(backup.people)
+                       .arg(made, people)
                        .arg(livePeople);
     if (backup.people == 0)
         text += QStringLiteral("\n\nDİKKAT: Bu yedekte hiç kişi yok.");
