@@ -5,6 +5,7 @@
 #include "app/aboutdialog.h"
 #include "app/backupdialog.h"
 #include "app/datasetactions.h"
+#include "app/exchangeactions.h"
 #include "app/guard.h"
 #include "app/helpdialog.h"
 #include "app/idletargets.h"
@@ -234,6 +235,7 @@ void MainWindow::buildMenus()
                 &MainWindow::VerileriOnar1Click);
     connectItem(named(database->addAction(ImageList::icon(21), QStringLiteral("Yedeği Geri Yükle")), "YedekYkle1"),
                 &MainWindow::YedekYkle1Click);
+    addExchangeMenus(file, this, [this] { return m_dataM; });
     named(file->addSeparator(), "VerileriOnar2");
     // "Kapat" closes the main window, which ends the program
     QAction* close = named(file->addAction(QStringLiteral("Kapat")), "Kapat1");
