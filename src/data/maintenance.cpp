@@ -27,14 +27,13 @@ namespace {
 const QString kStem = QStringLiteral("ydk_datacv-");
 const QString kStampFormat = QStringLiteral("yyyyMMdd-HHmmss");
 
-// The dated backups, newest first.
+// The dated backups, newest first (of two in one second, the numbered one).
 QList<BackupInfo> datedBackups()
 {
-    static const QRegularExpression name(QStringLiteral("^ydk_datacv-(\\d{8}-\\d{6})(?:-\\d+)?\\.db$"));
-    QList<BackupInfo> out;
+    static const QRegularExpression name(QStringLiteral("^ydk_datacv-(\\d{8}-\\d{6})(?:-(\\d+))?\\.db$"));
+    QList<QPair<BackupInfo, int>> found;
     const QDir dir{QString(QLatin1String(kBackupFolder))};
-    QStringList files = dir.entryList({QStringLiteral("ydk_datacv-*.db")}, QDir::Files, QDir::Name);
-    for (const QString& f : files) {
+    for (const QString& f : dir.entryList({QStringLiteral("ydk_datacv-*.db")}, QDir::Files)) {
         const QRegularExpressionMatch m = name.match(f);
         if (!m.hasMatch())
             continue;
@@ -44,9 +43,14 @@ QList<BackupInfo> datedBackups()
         const QString photos = b.file.chopped(3);
         if (QFileInfo(photos).isDir())
             b.photos = photos;
-        out.prepend(b);
+        found.append({b, m.capturedLength(2) > 0 ? m.captured(2).toInt() : 1});
     }
-    std::stable_sort(out.begin(), out.end(), [](const BackupInfo& a, const BackupInfo& b) { return a.made > b.made; });
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first.made != b.first.made ? a.first.made > b.first.made : a.second > b.second;
+    });
+    QList<BackupInfo> out;
+    for (const auto& [b, n] : found)
+        out << b;
     return out;
 }
 
@@ -261,15 +265,6 @@ void restoreBackup(DataModule& dm, const BackupInfo& backup)
         }
     }
     dm.refreshAll();
-}
-
-void restoreDatabase(DataModule& dm)
-{
-    const QList<BackupInfo> all = listBackups();
-    if (all.isEmpty())
-        refuse(QStringLiteral("Yedek geri yüklenemedi: \"%1\" klasöründe yedek yok.\nVerileriniz değiştirilmedi.")
-                   .arg(QLatin1String(kBackupFolder)));
-    restoreBackup(dm, all.first());
 }
 
 QString backupIfDue(Database& db, const QDateTime& now)

@@ -63,9 +63,6 @@ QString restoreQuestion(const BackupInfo& backup, int livePeople);
 // the CV tables or columns; the live data is then untouched.
 void restoreBackup(DataModule& dm, const BackupInfo& backup);
 
-// Restores the newest backup; refuses (throws) when there is none.
-void restoreDatabase(DataModule& dm);
-
 // The daily backup: when the newest dated backup was made before `now`'s
 // day (or there is none) and the live file changed after it, makes one;
 // never for a database without people.

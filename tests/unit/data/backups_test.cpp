@@ -80,6 +80,7 @@ TEST(Backups, EachIsDatedWithItsPhotosAndTheNewestTenAreKept)
     const QString again = data::backupDatabase(*f.dm->database(), kDay.addSecs(11 * 3600));
     EXPECT_NE(again, made.last());
     EXPECT_TRUE(QFile::exists(made.last()));
+    EXPECT_EQ(data::listBackups().first().file, again);
 }
 
 // A person deleted after the backup (row and photo file) comes back with
@@ -129,6 +130,23 @@ TEST(Backups, RestoreKeepsTheLiveJournalMode)
     }
 }
 
+TEST(Backups, RestoreKeepsTheLivePageSize)
+{
+    Live f;
+    const QString file = data::backupDatabase(*f.dm->database(), kDay);
+    {
+        data::Database backup(file);
+        backup.exec(QStringLiteral("PRAGMA page_size=8192"));
+        backup.vacuum();
+        ASSERT_EQ(pragma(backup, "page_size"), QStringLiteral("8192"));
+    }
+    const QString before = pragma(*f.dm->database(), "page_size");
+    ASSERT_NE(before, QStringLiteral("8192"));
+    data::restoreBackup(*f.dm, data::listBackups().constLast());
+    EXPECT_EQ(pragma(*f.dm->database(), "page_size"), before);
+    EXPECT_EQ(f.people(), 2);
+}
+
 TEST(Backups, TheQuestionNamesDatePeopleAndWarnsOfFewPeople)
 {
     const struct {
@@ -141,13 +159,16 @@ TEST(Backups, TheQuestionNamesDatePeopleAndWarnsOfFewPeople)
         {2, 5, "yarısından az"},
         {0, 5, "hiç kişi yok"},
         {0, 0, "hiç kişi yok"},
+        {-1, 5, nullptr}, // unreadable: the restore itself refuses it
     };
     for (const auto& c : cases) {
         data::BackupInfo b;
         b.made = kDay;
         b.people = c.backupPeople;
         const QString q = data::restoreQuestion(b, c.livePeople);
-        EXPECT_TRUE(q.startsWith(QStringLiteral("14.03.2026 09:30 tarihli yedek (%1 kişi)").arg(c.backupPeople))) << q.toStdString();
+        const QString people = c.backupPeople < 0 ? QStringLiteral("kişi sayısı okunamadı")
+                                                  : QStringLiteral("%1 kişi").arg(c.backupPeople);
+        EXPECT_TRUE(q.startsWith(QStringLiteral("14.03.2026 09:30 tarihli yedek (%1)").arg(people))) << q.toStdString();
         EXPECT_TRUE(q.contains(QStringLiteral("(%1 kişi) bu yedektekilerle değiştirilecek").arg(c.livePeople))) << q.toStdString();
         EXPECT_EQ(q.contains(QStringLiteral("DİKKAT")), c.warning != nullptr) << q.toStdString();
         if (c.warning)
@@ -165,6 +186,14 @@ TEST(Backups, TheDailyBackupOnlyWhenDueAndChanged)
         ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
     };
     touch(kDay.addDays(-1));
+    {
+        // nobody stored: nothing to keep
+        TestDir empty;
+        data::createDatabaseFile(QStringLiteral("datacv.db"));
+        data::Database db(QStringLiteral("datacv.db"));
+        EXPECT_TRUE(data::backupIfDue(db, kDay).isEmpty());
+        EXPECT_FALSE(QDir(QStringLiteral("db")).exists());
+    }
     EXPECT_FALSE(data::backupIfDue(*f.dm->database(), kDay).isEmpty()); // none yet
     touch(kDay.addSecs(60));
     EXPECT_TRUE(data::backupIfDue(*f.dm->database(), kDay.addSecs(3600)).isEmpty()); // same day
