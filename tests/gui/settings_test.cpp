@@ -4,6 +4,7 @@
 
 #include "app/settingsfile.h"
 #include "editors/messages.h"
+#include "editors/personalpage.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -49,7 +50,7 @@ TEST(Settings, FirstRunUsesTheDesignStateAndClosingWritesAll34KeysInOrder)
     f.show();
     for (const app::OptionKey& o : app::optionKeys())
         EXPECT_EQ(checked(f, o.checkBox), o.designValue) << o.checkBox;
-    EXPECT_TRUE(f.find(QStringLiteral("P_Ek_Bilgi"))->isHidden());
+    EXPECT_TRUE(f.window()->personalPage()->ruleControls().extraPanel->isHidden());
     for (int i = 0; i < 13; ++i) {
         EXPECT_EQ(f.window()->sectionTitle(i), app::defaultTitle(i));
         EXPECT_EQ(f.pages()->tabText(i), app::defaultTitle(i));
@@ -117,7 +118,7 @@ TEST(Settings, OptionsTitlesAndForeignKeysSurviveARestart)
     QFile::copy(settingsPath(f), settingsPath(again));
     again.show();
     EXPECT_TRUE(checked(again, "Chk_Ek_Bilgi"));
-    EXPECT_FALSE(again.find(QStringLiteral("P_Ek_Bilgi"))->isHidden());
+    EXPECT_FALSE(again.window()->personalPage()->ruleControls().extraPanel->isHidden());
     EXPECT_FALSE(checked(again, "Chk_Ref"));
     EXPECT_TRUE(checked(again, "Chk_RefTalep"));
     EXPECT_FALSE(again.find(QStringLiteral("Chk_RefTalep"))->isEnabled());
