@@ -104,18 +104,23 @@ PersonalPage::PersonalPage(QWidget* page, data::DataModule* dm)
 {
     setObjectName(QStringLiteral("PersonalPage"));
     Fields& f = m_fields;
+    // the fields and the photo; on a wide page they keep a width one
+    // reads across at a glance
+    m_sheet = new QWidget(page);
+    m_sheet->setMaximumWidth(1100);
+    QWidget* sheet = m_sheet;
 
-    f.cvName = makeEdit(page, "SIRA", 160);
+    f.cvName = makeEdit(sheet, "SIRA", 160);
     // the main window puts the focus here for a new person
     f.cvName->setObjectName(QStringLiteral("E_Sira"));
-    f.name = makeEdit(page, "ad");
-    f.phone = makeEdit(page, "telefon", 240);
-    f.email = makeEdit(page, "eposta");
-    f.district = makeEdit(page, "il_ilce", 240);
-    f.postalCode = makeEdit(page, "posta_kodu", 90);
-    f.address = makeEdit(page, "adres");
+    f.name = makeEdit(sheet, "ad");
+    f.phone = makeEdit(sheet, "telefon", 240);
+    f.email = makeEdit(sheet, "eposta");
+    f.district = makeEdit(sheet, "il_ilce", 240);
+    f.postalCode = makeEdit(sheet, "posta_kodu", 90);
+    f.address = makeEdit(sheet, "adres");
 
-    auto* more = new QCheckBox(QStringLiteral("EK BİLGİLER..."), page);
+    auto* more = new QCheckBox(QStringLiteral("EK BİLGİLER..."), sheet);
     // the settings file's option is found by this name
     more->setObjectName(QStringLiteral("Chk_Ek_Bilgi"));
 
@@ -155,11 +160,15 @@ PersonalPage::PersonalPage(QWidget* page, data::DataModule* dm)
     top->setSpacing(16);
     top->addLayout(form, 1);
     top->addLayout(photo);
+    auto* fields = new QVBoxLayout(sheet);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setSpacing(12);
+    fields->addLayout(top);
+    fields->addWidget(panel);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(12);
-    layout->addLayout(top);
-    layout->addWidget(panel);
+    layout->addWidget(sheet);
     layout->addStretch(1);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -200,7 +209,7 @@ PersonalPage::PersonalPage(QWidget* page, data::DataModule* dm)
 QWidget* PersonalPage::buildExtraPanel()
 {
     Fields& f = m_fields;
-    auto* panel = new QFrame(m_page);
+    auto* panel = new QFrame(m_sheet);
     panel->setFrameShape(QFrame::NoFrame);
     panel->hide();
 
@@ -258,7 +267,7 @@ QWidget* PersonalPage::buildExtraPanel()
 
 QLayout* PersonalPage::buildPhoto()
 {
-    auto* frame = new QFrame(m_page);
+    auto* frame = new QFrame(m_sheet);
     frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     frame->setLineWidth(2);
     frame->setFixedSize(kPhotoSide, kPhotoSide);
@@ -280,7 +289,7 @@ QLayout* PersonalPage::buildPhoto()
     // icon-only: the tooltip and the accessible name say what they do; the
     // main window gives them their pictures by these names
     auto button = [this](const char* name, const QString& what) {
-        auto* b = new QToolButton(m_page);
+        auto* b = new QToolButton(m_sheet);
         b->setObjectName(QLatin1String(name));
         b->setToolTip(what);
         b->setAccessibleName(what);

@@ -107,6 +107,7 @@ private:
     QWidget* buildExtraPanel();
 
     QWidget* m_page;
+    QWidget* m_sheet = nullptr;
     data::DataModule* m_dm;
     std::array<QCheckBox*, 8> m_switches{};
     RuleControls m_rules;
