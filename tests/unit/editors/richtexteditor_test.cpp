@@ -482,3 +482,24 @@ TEST(RichTextBinding, AValueTooLongToEditIsShownCutAndKeptWhole)
     EXPECT_FALSE(f.edit->isReadOnly());
     EXPECT_EQ(f.edit->toPlainText(), QString(kMax, u'a'));
 }
+
+// A format chosen in an empty editor is no change of the text: no row is
+// started for it, and the first typed letter carries it.
+TEST(RichTextToolbar, AFormatChosenInAnEmptyEditorStartsNoRow)
+{
+    PageFixture f(kPerson); // no special-section row yet
+    editors::RichTextEditor* rich = (new editors::SpecialPage(f.tab, f.dm.get()))->richText();
+    data::Dataset* ds = f.ds(Section::Ozel);
+    for (QToolButton* b : {rich->boldButton(), rich->bulletsButton()}) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_FALSE(ds->isEditing());
+        EXPECT_EQ(ds->recordCount(), 0);
+    }
+    QTest::keyClicks(rich->edit(), QStringLiteral("x"));
+    EXPECT_EQ(ds->state(), data::DatasetState::Insert);
+    QTextDocument stored;
+    rtf::loadRichText(stored, ds->asString(QStringLiteral("aciklama")));
+    QTextCursor at(&stored);
+    at.setPosition(1);
+    EXPECT_TRUE(at.charFormat().font().bold());
+}
