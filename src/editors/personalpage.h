@@ -56,7 +56,7 @@ public:
     const Fields& fields() const { return m_fields; }
     QPushButton* saveButton() const { return m_save; }
     QMenu* popupMenu() const { return m_popup; }
-    // The items of the gender list (DBComboBox1): none, "Erkek", "Kadın".
+    // The items of the gender list: none, "Erkek", "Kadın".
     enum GenderItem { NoGender, Man, Woman };
     static QStringList genderItems();
 
