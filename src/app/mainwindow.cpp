@@ -17,6 +17,7 @@
 #include "data/datamodule.h"
 #include "data/maintenance.h"
 #include "data/persons.h"
+#include "editors/capitalize.h"
 #include "editors/dates.h"
 #include "editors/listpage.h"
 #include "editors/messages.h"
@@ -245,6 +246,11 @@ void MainWindow::buildMenus()
     settings->setObjectName(QStringLiteral("Ayarlar1"));
     connectItem(named(settings->addAction(ImageList::icon(16), QStringLiteral("Buton İsimleri")), "Butonsimleri1"),
                 &MainWindow::Butonsimleri1Click);
+    m_autoCapitals = settings->addAction(QStringLiteral("Otomatik büyük harf"));
+    m_autoCapitals->setCheckable(true);
+    m_autoCapitals->setChecked(editors::CapitalizeFilter::isActive());
+    m_autoCapitals->setToolTip(QStringLiteral("Yazılan her kelimenin ilk harfini büyük yap"));
+    connect(m_autoCapitals, &QAction::toggled, this, [](bool on) { editors::CapitalizeFilter::setActive(on); });
 
     QMenu* help = bar->addMenu(QStringLiteral("Yardım"));
     help->setObjectName(QStringLiteral("Yardim1"));
@@ -498,6 +504,9 @@ void MainWindow::readSettings()
         const QSignalBlocker quiet(extra);
         extra->setChecked(file.readBool(kChk, QLatin1String(kExtraInfoKey), extra->isChecked()));
     }
+    m_autoCapitals->setChecked(
+        file.readBool(QLatin1String(kEditingSection), QLatin1String(kAutoCapitalKey), true));
+    editors::CapitalizeFilter::setActive(m_autoCapitals->isChecked());
     if (m_personalPage)
         m_personalPage->setSwitchStates(o.personalFields);
     if (m_referencesPage) {
@@ -527,6 +536,7 @@ void MainWindow::writeSettings()
     }
     for (int key = 1; key <= kSectionCount; ++key)
         file.writeText(kBtn, QString::number(key), sectionTitle(pageOfTitleEdit(key)));
+    file.writeBool(QLatin1String(kEditingSection), QLatin1String(kAutoCapitalKey), m_autoCapitals->isChecked());
     file.save();
 }
 
