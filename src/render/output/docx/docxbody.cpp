@@ -141,7 +141,17 @@ struct Segment {
     int flow = 0;
     QVector<int> groups;
     Range range;
+    double top = 0.0;
+    double bottom = 0.0;
 };
+
+double groupBottom(const QVector<DisplayItem>& items, const Group& g)
+{
+    double bottom = -1e9;
+    for (int i : g.items)
+        bottom = qMax(bottom, items[i].rect.bottom());
+    return bottom;
+}
 
 struct Cell {
     double left = 0.0;
@@ -156,7 +166,9 @@ public:
 private:
     void sheet(int s);
     QString segmentXml(const Segment& seg, const Cell& cell, double& cursor, bool& pageBreak);
-    QString memoParagraph(const Group& g, const Cell& cell, double& cursor, bool pageBreak);
+    QString memoParagraph(const Group& g, const Cell& cell, double& cursor, bool pageBreak,
+                          const QString& forcedStyle = {});
+    QString lineTable(const Group& g, const Cell& cell, double& cursor, bool& pageBreak);
     QString richParagraphs(const Group& g, const Cell& cell, double& cursor, bool& pageBreak);
     QString drawingsOf(const Group& g, const Cell& cell, double paraTop);
     QString decoration(const DisplayItem& it, Drawings::Place at);
@@ -301,7 +313,20 @@ QString paragraphProperties(const QString& styleId, bool pageBreak, const QStrin
     return x;
 }
 
-QString Builder::memoParagraph(const Group& g, const Cell& cell, double& cursor, bool pageBreak)
+QString tableXml(bool rightToLeft, double width, const QString& grid, const QString& cells)
+{
+    return QStringLiteral("<w:tbl><w:tblPr>%1<w:tblW w:w=\"%2\" w:type=\"dxa\"/><w:tblInd w:w=\"0\" w:type=\"dxa\"/>"
+                          "<w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/>"
+                          "<w:left w:w=\"0\" w:type=\"dxa\"/><w:bottom w:w=\"0\" w:type=\"dxa\"/>"
+                          "<w:right w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar><w:tblLook w:val=\"0000\"/></w:tblPr>"
+                          "<w:tblGrid>%3</w:tblGrid><w:tr>%4</w:tr></w:tbl>")
+        .arg(rightToLeft ? QStringLiteral("<w:bidiVisual/>") : QString())
+        .arg(twips(width))
+        .arg(grid, cells);
+}
+
+QString Builder::memoParagraph(const Group& g, const Cell& cell, double& cursor, bool pageBreak,
+                               const QString& forcedStyle)
 {
     const DisplayItem& first = (*m_items)[g.items.first()];
     QVector<MemoShape> shapes;
@@ -321,7 +346,9 @@ QString Builder::memoParagraph(const Group& g, const Cell& cell, double& cursor,
         datesBeside = datesBeside || shapes[k].right;
     const double flowWidth = cell.right - cell.left;
     QString styleId = QStringLiteral("Normal");
-    if (first.role == ItemRole::Name)
+    if (!forcedStyle.isEmpty())
+        styleId = forcedStyle;
+    else if (first.role == ItemRole::Name)
         styleId = QStringLiteral("Heading1");
     else if (first.role == ItemRole::Title)
         styleId = QStringLiteral("Heading2");
@@ -419,6 +446,12 @@ QString Builder::richParagraphs(const Group& g, const Cell& cell, double& cursor
         if (!b.isVisible() || !layout || layout->lineCount() == 0)
             continue;
         const QTextLine l0 = layout->lineAt(0);
+        // a block the item's clip leaves out entirely is not shown
+        const double blockTop = origin.y() + layout->position().y();
+        const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+        if (it.clip.isValid() && (blockTop + last.y() + last.height() < it.clip.top() ||
+                                  blockTop + l0.y() >= it.clip.bottom()))
+            continue;
         const double pitch = layout->lineCount() > 1 ? layout->lineAt(1).y() - l0.y() : l0.height();
         const QPointF at = origin + layout->position();
         const double top = at.y() + l0.y();
@@ -478,12 +511,65 @@ QString Builder::richParagraphs(const Group& g, const Cell& cell, double& cursor
     return out;
 }
 
+// Items side by side of which one has more lines (a long job title beside
+// its dates, two references): a one-row table, a cell for each, inside the
+// column, so each keeps its lines and the reading order stays.
+QString Builder::lineTable(const Group& g, const Cell& cell, double& cursor, bool& pageBreak)
+{
+    QString out;
+    if (pageBreak) {
+        out += spacer(true);
+        cursor += kSpacer;
+        pageBreak = false;
+    }
+    const int n = int(g.items.size());
+    QVector<double> bounds(n + 1);
+    bounds[0] = cell.left;
+    bounds[n] = cell.right;
+    for (int k = 1; k < n; ++k)
+        bounds[k] = qBound(bounds[k - 1], (*m_items)[g.items[k]].rect.left(), cell.right);
+    bool datesBeside = false;
+    for (int k = 1; k < n; ++k)
+        datesBeside = datesBeside || ((*m_items)[g.items[k]].kind == ItemKind::Memo &&
+                                      memoShape((*m_items)[g.items[k]]).right);
+    QString grid, cells;
+    double bottom = cursor;
+    for (int k = 0; k < n; ++k) {
+        const Cell sub{bounds[k], bounds[k + 1]};
+        Group single{g.flow, {g.items[k]}, k == 0 ? g.drawings : QVector<int>{}};
+        double c = cursor;
+        bool noBreak = false;
+        QString body;
+        if ((*m_items)[g.items[k]].kind == ItemKind::RichText)
+            body = richParagraphs(single, sub, c, noBreak);
+        else
+            body = memoParagraph(single, sub, c, false,
+                                 k == 0 && datesBeside ? QStringLiteral("GirisBasligi") : QString());
+        bottom = qMax(bottom, c);
+        const int w = twips(sub.right - sub.left);
+        grid += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(w);
+        cells += QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"%1\" w:type=\"dxa\"/></w:tcPr>%2</w:tc>")
+                     .arg(w)
+                     .arg(body.isEmpty() ? QStringLiteral("<w:p/>") : body);
+    }
+    out += tableXml(false, cell.right - cell.left, grid, cells);
+    // a table is followed by a paragraph (a cell ends in one)
+    out += spacer(false);
+    cursor = bottom + kSpacer;
+    return out;
+}
+
 QString Builder::segmentXml(const Segment& seg, const Cell& cell, double& cursor, bool& pageBreak)
 {
     QString out;
     for (int gi : seg.groups) {
         const Group& g = m_groups[gi];
-        if ((*m_items)[g.items.first()].kind == ItemKind::RichText) {
+        bool oneLine = true;
+        for (int i : g.items)
+            oneLine = oneLine && (*m_items)[i].kind == ItemKind::Memo && !(*m_items)[i].text.contains(u'\n');
+        if (g.items.size() > 1 && !oneLine) {
+            out += lineTable(g, cell, cursor, pageBreak);
+        } else if ((*m_items)[g.items.first()].kind == ItemKind::RichText) {
             out += richParagraphs(g, cell, cursor, pageBreak);
         } else {
             out += memoParagraph(g, cell, cursor, pageBreak);
@@ -504,12 +590,12 @@ void Builder::sheet(int s)
         const DisplayItem& it = items[i];
         if (!isText(it))
             continue;
-        const bool oneLine = it.kind == ItemKind::Memo && !it.text.contains(u'\n');
+        // items side by side on one line of the sheet share a group
         if (!m_groups.isEmpty()) {
             Group& last = m_groups.last();
             const DisplayItem& prev = items[last.items.last()];
-            if (oneLine && last.flow == it.flow && prev.kind == ItemKind::Memo && !prev.text.contains(u'\n') &&
-                std::abs(prev.rect.top() - it.rect.top()) < kSameLine && it.rect.left() >= prev.rect.right() - 1.0) {
+            if (last.flow == it.flow && std::abs(prev.rect.top() - it.rect.top()) < kSameLine &&
+                it.rect.left() >= prev.rect.right() - 1.0) {
                 last.items.append(i);
                 continue;
             }
@@ -556,29 +642,74 @@ void Builder::sheet(int s)
     else if (s == 1)
         m_body.otherHeader = furniture;
 
-    // the columns one after the other; those side by side share a row
-    QVector<QVector<Segment>> rows;
+    // columns: runs of paragraphs of one flow standing over each other
+    QVector<Segment> segments;
     for (int gi = 0; gi < m_groups.size(); ++gi) {
         const Group& g = m_groups[gi];
-        Range r;
+        Segment next{g.flow, {gi}, {}, 1e9, -1e9};
         for (int i : g.items) {
-            r.left = qMin(r.left, items[i].rect.left());
-            r.right = qMax(r.right, items[i].rect.right());
+            next.range.left = qMin(next.range.left, items[i].rect.left());
+            next.range.right = qMax(next.range.right, items[i].rect.right());
+            next.top = qMin(next.top, items[i].rect.top());
+            next.bottom = qMax(next.bottom, items[i].rect.bottom());
         }
-        if (!rows.isEmpty() && rows.last().last().flow == g.flow) {
-            Segment& seg = rows.last().last();
+        // a group going back up beside the one before starts a column of
+        // its own (the second of two references side by side)
+        const bool backUp = !segments.isEmpty() &&
+                            next.top < items[m_groups[segments.last().groups.last()].items.first()].rect.top() - kSameLine;
+        if (!segments.isEmpty() && segments.last().flow == g.flow && !backUp &&
+            segments.last().range.overlaps(next.range)) {
+            Segment& seg = segments.last();
             seg.groups.append(gi);
-            seg.range.left = qMin(seg.range.left, r.left);
-            seg.range.right = qMax(seg.range.right, r.right);
+            seg.range.left = qMin(seg.range.left, next.range.left);
+            seg.range.right = qMax(seg.range.right, next.range.right);
+            seg.top = qMin(seg.top, next.top);
+            seg.bottom = qMax(seg.bottom, next.bottom);
             continue;
         }
-        bool fits = !rows.isEmpty();
-        if (fits)
-            for (const Segment& other : rows.last())
-                fits = fits && other.flow != g.flow && !other.range.overlaps(r);
-        if (!fits)
+        segments.append(next);
+    }
+    // a column beside the end of the one before takes that end with it
+    for (int j = 1; j < segments.size(); ++j) {
+        Segment& prev = segments[j - 1];
+        const Segment& seg = segments[j];
+        if (prev.flow != seg.flow || seg.top >= prev.bottom - kSameLine)
+            continue;
+        int from = 0;
+        while (from < prev.groups.size() && groupBottom(items, m_groups[prev.groups[from]]) <= seg.top + 1.0)
+            ++from;
+        if (from == 0 || from == prev.groups.size())
+            continue;
+        Segment tail{prev.flow, prev.groups.mid(from), {}, 1e9, -1e9};
+        Segment head{prev.flow, prev.groups.mid(0, from), {}, 1e9, -1e9};
+        for (Segment* part : {&head, &tail})
+            for (int gi : part->groups)
+                for (int i : m_groups[gi].items) {
+                    part->range.left = qMin(part->range.left, items[i].rect.left());
+                    part->range.right = qMax(part->range.right, items[i].rect.right());
+                    part->top = qMin(part->top, items[i].rect.top());
+                    part->bottom = qMax(part->bottom, items[i].rect.bottom());
+                }
+        if (tail.range.overlaps(seg.range))
+            continue;
+        prev = head;
+        segments.insert(j, tail);
+        ++j;
+    }
+    // columns side by side (apart across, beside each other down the
+    // sheet) share a row
+    QVector<QVector<Segment>> rows;
+    for (const Segment& seg : segments) {
+        bool apart = !rows.isEmpty();
+        bool beside = false;
+        if (apart)
+            for (const Segment& other : rows.last()) {
+                apart = apart && !other.range.overlaps(seg.range);
+                beside = beside || (seg.top < other.bottom && other.top < seg.bottom);
+            }
+        if (!apart || !beside)
             rows.append(QVector<Segment>{});
-        rows.last().append(Segment{g.flow, {gi}, r});
+        rows.last().append(seg);
     }
     // a column that grew across another's place joins the row below
     // (checked once the ranges are whole)
@@ -612,6 +743,10 @@ void Builder::sheet(int s)
 
     for (const QVector<Segment>& row : rows) {
         if (row.size() == 1) {
+            if (m_lastWasTable && !pageBreak) { // two tables in a row would become one
+                out += spacer(false);
+                y += kSpacer;
+            }
             out += segmentXml(row.first(), page, y, pageBreak);
             m_lastWasTable = false;
             continue;
@@ -656,14 +791,7 @@ void Builder::sheet(int s)
                          .arg(w)
                          .arg(body.isEmpty() ? QStringLiteral("<w:p/>") : body);
         }
-        out += QStringLiteral("<w:tbl><w:tblPr>%1<w:tblW w:w=\"%2\" w:type=\"dxa\"/><w:tblInd w:w=\"0\" w:type=\"dxa\"/>"
-                              "<w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/>"
-                              "<w:left w:w=\"0\" w:type=\"dxa\"/><w:bottom w:w=\"0\" w:type=\"dxa\"/>"
-                              "<w:right w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar><w:tblLook w:val=\"0000\"/></w:tblPr>"
-                              "<w:tblGrid>%3</w:tblGrid><w:tr>%4</w:tr></w:tbl>")
-                   .arg(reversed ? QStringLiteral("<w:bidiVisual/>") : QString())
-                   .arg(twips(m_content.width()))
-                   .arg(grid, cells);
+        out += tableXml(reversed, m_content.width(), grid, cells);
         y = bottom;
         m_lastWasTable = true;
     }
