@@ -372,7 +372,9 @@ QString Builder::memoParagraph(const Group& g, const Cell& cell, double& cursor,
             right = cell.right - lead.end;
         } else {
             left = lead.left - cell.left;
-            right = qMin(0.0, cell.right - first.rect.right()); // a box reaching past the column
+            // other word processors measure text a little wider than we
+            // do: room beyond the box keeps each laid line one line
+            right = qMin(0.0, cell.right - first.rect.right() - (6.0 + 0.04 * first.rect.width()));
         }
     } else {
         for (int k = 0; k < shapes.size(); ++k) {
