@@ -67,6 +67,24 @@ QStringList structureWords(const QByteArray& structText)
     return words(text);
 }
 
+// Where two word lists part, with the words around; empty when equal.
+std::string firstDifference(const QStringList& got, const QStringList& expected)
+{
+    for (int i = 0; i <= qMin(got.size(), expected.size()); ++i) {
+        if (i < got.size() && i < expected.size() && got[i] == expected[i])
+            continue;
+        if (i == got.size() && i == expected.size())
+            return {};
+        const int from = qMax(0, i - 6);
+        return QStringLiteral("word %1 of %2:\n  read:     %3\n  expected: %4")
+            .arg(i)
+            .arg(expected.size())
+            .arg(got.mid(from, 16).join(u' '), expected.mid(from, 16).join(u' '))
+            .toStdString();
+    }
+    return {};
+}
+
 // pandoc's reading: every string of its document tree in order, pictures'
 // descriptions left out.
 void pandocText(const QJsonValue& v, QString& out)
@@ -87,7 +105,14 @@ void pandocText(const QJsonValue& v, QString& out)
     } else if (t != QLatin1String("Image")) {
         pandocText(o.value(QLatin1String("c")), out);
         pandocText(o.value(QLatin1String("blocks")), out);
-        out += u' ';
+        // blocks end words; inline markup (bold, a link) does not
+        static const QStringList inlines = {QStringLiteral("Emph"),      QStringLiteral("Strong"),
+                                            QStringLiteral("Underline"), QStringLiteral("Strikeout"),
+                                            QStringLiteral("Link"),      QStringLiteral("Span"),
+                                            QStringLiteral("SmallCaps"), QStringLiteral("Superscript"),
+                                            QStringLiteral("Subscript"), QStringLiteral("Quoted")};
+        if (!inlines.contains(t))
+            out += u' ';
     }
 }
 
@@ -154,7 +179,7 @@ TEST_P(DocxReading, ParsersReadThePdfsWordsInItsOrder)
     ASSERT_TRUE(ok) << "pandoc: " << json.constData();
     QString read;
     pandocText(QJsonDocument::fromJson(json).object().value(QLatin1String("blocks")), read);
-    EXPECT_EQ(words(read).join(u' ').toStdString(), expected.join(u' ').toStdString());
+    EXPECT_EQ(firstDifference(words(read), expected), "") << "pandoc";
 
     QFile script(QStringLiteral("read.py"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
@@ -173,7 +198,7 @@ TEST_P(DocxReading, ParsersReadThePdfsWordsInItsOrder)
         else if (style == QLatin1String("Heading 2"))
             heading2 << text.simplified();
     }
-    EXPECT_EQ(words(body).join(u' ').toStdString(), expected.join(u' ').toStdString());
+    EXPECT_EQ(firstDifference(words(body), expected), "") << "python-docx";
     EXPECT_EQ(heading1, texts(list, ItemRole::Name));
     EXPECT_EQ(heading2, texts(list, ItemRole::Title));
     EXPECT_GE(heading2.size(), 5);

@@ -279,6 +279,8 @@ QString Builder::decoration(const DisplayItem& it, Drawings::Place at)
     return {};
 }
 
+// `paraTop`: where the paragraph begins, its space before included (what
+// a drawing anchored to it is placed from)
 QString Builder::drawingsOf(const Group& g, const Cell& cell, double paraTop)
 {
     QString out;
@@ -389,7 +391,7 @@ QString Builder::memoParagraph(const Group& g, const Cell& cell, double& cursor,
         tabs = QStringLiteral("<w:tabs>") + tabs + QStringLiteral("</w:tabs>");
     }
 
-    QString runs = drawingsOf(g, cell, paraTop);
+    QString runs = drawingsOf(g, cell, paraTop - before);
     int lines = 0;
     for (int k = 0; k < g.items.size(); ++k) {
         const DisplayItem& it = (*m_items)[g.items[k]];
@@ -479,7 +481,7 @@ QString Builder::richParagraphs(const Group& g, const Cell& cell, double& cursor
             firstLine = -qMin(left, 12.0);
         }
         const double right = cell.right - it.rect.right();
-        QString runs = firstParagraph ? drawingsOf(g, cell, paraTop) : QString();
+        QString runs = firstParagraph ? drawingsOf(g, cell, paraTop - before) : QString();
         for (auto f = b.begin(); !f.atEnd(); ++f) {
             const QTextFragment frag = f.fragment();
             if (!frag.isValid())
