@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -138,6 +139,17 @@ walk(d.element.body, d)
 print(json.dumps(out))
 )";
 
+// The words pandoc reads from a DOCX; `ok` false when it could not.
+QStringList pandocWords(const QString& docx, bool* ok)
+{
+    const QByteArray json = run(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("docx"), QStringLiteral("-t"),
+                                                          QStringLiteral("json"), docx},
+                                ok);
+    QString read;
+    pandocText(QJsonDocument::fromJson(json).object().value(QLatin1String("blocks")), read);
+    return words(read);
+}
+
 } // namespace
 
 // Every template with the typical and the long person: pandoc and
@@ -173,13 +185,9 @@ TEST_P(DocxReading, ParsersReadThePdfsWordsInItsOrder)
             EXPECT_FALSE(p.value().contains("<w:t")) << qPrintable(p.key());
         }
 
-    const QByteArray json = run(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("docx"), QStringLiteral("-t"),
-                                                          QStringLiteral("json"), QStringLiteral("cv.docx")},
-                                &ok);
-    ASSERT_TRUE(ok) << "pandoc: " << json.constData();
-    QString read;
-    pandocText(QJsonDocument::fromJson(json).object().value(QLatin1String("blocks")), read);
-    EXPECT_EQ(firstDifference(words(read), expected), "") << "pandoc";
+    const QStringList read = pandocWords(QStringLiteral("cv.docx"), &ok);
+    ASSERT_TRUE(ok) << "pandoc failed";
+    EXPECT_EQ(firstDifference(read, expected), "") << "pandoc";
 
     QFile script(QStringLiteral("read.py"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
@@ -210,6 +218,43 @@ INSTANTIATE_TEST_SUITE_P(Templates, DocxReading,
                              return "Template" + std::to_string(std::get<0>(info.param)) +
                                     (std::get<1>(info.param) ? "Long" : "Typical");
                          });
+
+// The DOCX takes its order from the display list as the PDF does: with
+// the personal block moved up behind the name, both read it there.
+TEST(DocxReading, FollowsTheDisplayListsOrder)
+{
+    TestDir dir;
+    copyLevelPictures();
+    writeFixturePhoto(QStringLiteral("img/photo.png"));
+    DisplayList list = render(1, typicalPerson(4));
+    QVector<DisplayItem>& items = list.sheets[0].items;
+    const auto name = std::find_if(items.begin(), items.end(), [](const DisplayItem& it) { return it.role == ItemRole::Name; });
+    const auto personal = std::find_if(items.begin(), items.end(), [](const DisplayItem& it) {
+        return it.kind == ItemKind::Memo && it.text.startsWith(QLatin1String("Adres"));
+    });
+    ASSERT_NE(name, items.end());
+    ASSERT_NE(personal, items.end());
+    ASSERT_GT(personal, name + 1);
+    const QString nameText = name->text.simplified();
+    const DisplayItem moved = *personal;
+    items.erase(personal);
+    items.insert(std::find_if(items.begin(), items.end(), [](const DisplayItem& it) { return it.role == ItemRole::Name; }) + 1,
+                 moved);
+    writePdf(list, QStringLiteral("cv.pdf"));
+    writeDocx(list, QStringLiteral("cv.docx"));
+
+    bool ok = false;
+    const QByteArray structText = run(QStringLiteral("pdfinfo"), {QStringLiteral("-struct-text"), QStringLiteral("cv.pdf")}, &ok);
+    if (!ok)
+        GTEST_SKIP() << "Poppler is not installed";
+    const QStringList expected = structureWords(structText);
+    const QStringList read = pandocWords(QStringLiteral("cv.docx"), &ok);
+    ASSERT_TRUE(ok) << "pandoc failed";
+    EXPECT_EQ(firstDifference(read, expected), "");
+    // the block is read right after the name
+    const QStringList head = words(nameText + u' ' + moved.text);
+    EXPECT_EQ(read.mid(0, head.size()), head);
+}
 
 // Opened in LibreOffice, the DOCX of every template and both people has
 // as many pages as our PDF, at least 95% of the PDF's words on the same
