@@ -201,7 +201,8 @@ public:
             zip_source_free(s);
             throw WriteError(std::string("DOCX: ") + zip_strerror(m_zip));
         }
-        zip_set_file_compression(m_zip, zip_uint64_t(index), compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+        // the fast level: the parts are small and mostly markup
+        zip_set_file_compression(m_zip, zip_uint64_t(index), compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 1);
         // a fixed time, so the same CV gives the same bytes
         zip_file_set_mtime(m_zip, zip_uint64_t(index), 315532800 + 86400, 0);
     }

@@ -22,7 +22,7 @@ QByteArray pngBytes(const QImage& image)
     QByteArray bytes;
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
-    image.save(&buf, "PNG");
+    image.save(&buf, "PNG", 70); // a light compression: fast, and still small
     return bytes;
 }
 
