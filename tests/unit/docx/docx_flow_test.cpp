@@ -189,6 +189,23 @@ TEST_P(DocxReading, ParsersReadThePdfsWordsInItsOrder)
     ASSERT_TRUE(ok) << "pandoc failed";
     EXPECT_EQ(firstDifference(read, expected), "") << "pandoc";
 
+    // one style per role, each defined once; the name's has the template's
+    // font size and colour
+    const QString styles = QString::fromUtf8(parts[QStringLiteral("word/styles.xml")]);
+    for (const char* id : {"Normal", "Heading1", "Heading2", "Meslek", "GirisBasligi", "Yer", "Aciklama", "YanMetin", "Tarih"})
+        EXPECT_EQ(styles.count(QStringLiteral("w:styleId=\"%1\"").arg(QLatin1String(id))), 1) << id;
+    const qsizetype h1 = styles.indexOf(QStringLiteral("w:styleId=\"Heading1\""));
+    const QString heading1Style = styles.mid(h1, styles.indexOf(QStringLiteral("</w:style>"), h1) - h1);
+    for (const Sheet& sh : list.sheets)
+        for (const DisplayItem& it : sh.items)
+            if (it.role == ItemRole::Name) {
+                EXPECT_TRUE(heading1Style.contains(
+                    QStringLiteral("<w:sz w:val=\"%1\"/>").arg(qRound(it.fontPointSize * 2))))
+                    << qPrintable(heading1Style);
+                EXPECT_TRUE(heading1Style.contains(QStringLiteral("<w:color w:val=\"%1\"/>").arg(colorName(it.textColor).mid(1))))
+                    << qPrintable(heading1Style);
+            }
+
     QFile script(QStringLiteral("read.py"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write(kPythonDocx);

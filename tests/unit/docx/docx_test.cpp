@@ -277,8 +277,8 @@ TEST(Docx, LibreOfficeReadsIt)
                                  "çalıştım.", "Birinci madde", "İkinci madde", "REFERANSLAR"})
         EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n" << printed.toStdString();
 
-    // the hyperlinks are the other word processor's too (its PDF export
-    // leaves out links in text boxes, so they are read from its own format)
+    // the hyperlinks are the other word processor's too, read from its own
+    // format
     lo.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("lo")),
                        QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("odt"),
                        QStringLiteral("--outdir"), dir.path(), QStringLiteral("cv.docx")});

@@ -47,6 +47,7 @@ Builder::Builder(const DisplayList& list)
     add("Heading2", QStringLiteral("heading 2"), false, 1);
     add("Meslek", QStringLiteral("Meslek"), false, -1);
     add("GirisBasligi", QStringLiteral("Giriş Başlığı"), false, -1);
+    add("Yer", QStringLiteral("Yer"), false, -1);
     add("Aciklama", QStringLiteral("Açıklama"), false, -1);
     add("YanMetin", QStringLiteral("Yan Metin"), false, -1);
     add("Tarih", QStringLiteral("Tarih"), true, -1);
@@ -91,6 +92,7 @@ int Builder::listId(const QTextList* list)
 
 QString Builder::segmentXml(const Segment& seg, const Cell& cell, double& cursor, bool& pageBreak)
 {
+    m_columnWidth = cell.right - cell.left;
     QString out;
     for (int gi : seg.groups) {
         const Group& g = m_groups[gi];

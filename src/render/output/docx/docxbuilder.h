@@ -106,6 +106,8 @@ private:
     bool m_lastWasTable = false;
     const DisplayItem* m_name = nullptr;
     const DisplayItem* m_previousText = nullptr;
+    QString m_previousStyle;
+    double m_columnWidth = 0.0;
 };
 
 } // namespace sorelta::render::docx

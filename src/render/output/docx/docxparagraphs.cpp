@@ -189,7 +189,6 @@ QString Builder::memoParagraph(const Group& g, const Cell& cell, double& cursor,
     bool datesBeside = false;
     for (int k = 1; k < shapes.size(); ++k)
         datesBeside = datesBeside || shapes[k].right;
-    const double flowWidth = cell.right - cell.left;
     QString styleId = QStringLiteral("Normal");
     if (!forcedStyle.isEmpty())
         styleId = forcedStyle;
@@ -197,11 +196,13 @@ QString Builder::memoParagraph(const Group& g, const Cell& cell, double& cursor,
         styleId = QStringLiteral("Heading1");
     else if (first.role == ItemRole::Title)
         styleId = QStringLiteral("Heading2");
+    else if (m_previousStyle == QLatin1String("GirisBasligi") && m_previousText && first.flow == m_previousText->flow)
+        styleId = QStringLiteral("Yer"); // the line under an entry's title: where
     else if (m_previousText && m_previousText == m_name && first.flow == m_name->flow)
         styleId = QStringLiteral("Meslek");
     else if (datesBeside)
         styleId = QStringLiteral("GirisBasligi");
-    else if (flowWidth < 0.45 * m_content.width())
+    else if (m_columnWidth < 0.45 * m_content.width()) // a narrow column beside the main one
         styleId = QStringLiteral("YanMetin");
     const RunLook& base = style(styleId, memoLook(first, false));
 
@@ -267,6 +268,7 @@ QString Builder::memoParagraph(const Group& g, const Cell& cell, double& cursor,
     }
     cursor = paraTop + (lines + 1) * pitch;
     m_previousText = &first;
+    m_previousStyle = styleId;
     return QStringLiteral("<w:p>") +
            paragraphProperties(styleId, pageBreak, tabs, before, pitch, left, right, 0.0, jc) + runs +
            QStringLiteral("</w:p>");
@@ -276,6 +278,7 @@ QString Builder::richParagraphs(const Group& g, const Cell& cell, double& cursor
 {
     const DisplayItem& it = (*m_items)[g.items.first()];
     m_previousText = &it;
+    m_previousStyle = QStringLiteral("Aciklama");
     const QTextDocument& doc = *it.document;
     doc.documentLayout()->documentSize(); // lays out what is not laid out yet
     const QFont font = doc.defaultFont();
@@ -391,7 +394,7 @@ QString Builder::lineTable(const Group& g, const Cell& cell, double& cursor, boo
             body = richParagraphs(single, sub, c, noBreak);
         else
             body = memoParagraph(single, sub, c, false,
-                                 k == 0 && datesBeside ? QStringLiteral("GirisBasligi") : QString());
+                                 datesBeside ? QStringLiteral("GirisBasligi") : QString());
         bottom = qMax(bottom, c);
         const int w = twips(sub.right - sub.left);
         grid += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(w);
