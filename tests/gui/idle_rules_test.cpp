@@ -140,7 +140,7 @@ TEST(IdleRules, NoticeShowsWhileTheVersionsDiffer)
 {
     ShellFixture f;
     f.show();
-    auto* web = f.find<QLabel>(QStringLiteral("LabelWeb"));
+    auto* web = f.window()->updateVersionLabel();
     struct Case {
         QString web;
         bool shown;
@@ -149,6 +149,6 @@ TEST(IdleRules, NoticeShowsWhileTheVersionsDiffer)
                           Case{QStringLiteral("1.0 "), true}, Case{QStringLiteral("1.00"), true}}) {
         web->setText(c.web);
         runIdle();
-        EXPECT_EQ(shown(f, "Panel_Int"), c.shown) << c.web.toStdString();
+        EXPECT_EQ(!f.window()->updateNotice()->isHidden(), c.shown) << c.web.toStdString();
     }
 }

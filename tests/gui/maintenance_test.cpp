@@ -16,17 +16,20 @@ using editors::Messages;
 
 namespace {
 
-void trigger(const ShellFixture& f, const char* item)
+using Item = QAction* app::MainWindow::MenuActions::*;
+const Item kBackup = &app::MainWindow::MenuActions::backup;
+const Item kRepair = &app::MainWindow::MenuActions::repair;
+const Item kRestore = &app::MainWindow::MenuActions::restore;
+
+void trigger(const ShellFixture& f, Item item)
 {
-    auto* a = f.find<QAction>(QLatin1String(item));
-    ASSERT_NE(a, nullptr) << item;
-    a->trigger();
+    (f.window()->menuActions().*item)->trigger();
     runIdle();
 }
 
 QStringList personList(const ShellFixture& f)
 {
-    auto* grid = f.find<QTableView>(QStringLiteral("DBGrid1"));
+    auto* grid = f.window()->personGrid();
     QStringList names;
     for (int r = 0; r < grid->model()->rowCount(); ++r)
         names << grid->model()->index(r, 1).data().toString();
@@ -50,7 +53,7 @@ TEST(Maintenance, BackUpChangeRestore)
     f.addPerson(QStringLiteral("ALİ"));
     f.addSectionRow(data::Section::Dil, QStringLiteral("dil"), QStringLiteral("Almanca"));
 
-    trigger(f, "Dosya2");
+    trigger(f, kBackup);
     EXPECT_TRUE(QFile::exists(f.dir.filePath(QStringLiteral("db/ydk_datacv.db"))));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Sorelta: Veriler başarıyla yedeklendi.       ")});
     EXPECT_EQ(QDir(f.dir.filePath(QStringLiteral("db"))).entryList(QDir::Files),
@@ -65,11 +68,11 @@ TEST(Maintenance, BackUpChangeRestore)
     EXPECT_EQ(personList(f), (QStringList{QStringLiteral("ALİ CAN"), QStringLiteral("VELİ")}));
 
     Messages::clearLog();
-    trigger(f, "YedekYkle1");
+    trigger(f, kRestore);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Sorelta: Veritabanı yedeği başarıyla geri yüklendi")});
     EXPECT_EQ(personList(f), QStringList{QStringLiteral("ALİ")});
     EXPECT_EQ(f.dataM()->dataset(data::Section::Dil)->recordCount(), 1);
-    EXPECT_FALSE(f.find(QStringLiteral("Image8"))->isHidden());
+    EXPECT_FALSE(f.window()->marker(5)->isHidden());
 }
 
 TEST(Maintenance, RepairCompactsAndSaysSo)
@@ -77,7 +80,7 @@ TEST(Maintenance, RepairCompactsAndSaysSo)
     ShellFixture f;
     f.show();
     f.addPerson(QStringLiteral("ALİ"));
-    trigger(f, "VerileriOnar1");
+    trigger(f, kRepair);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Sorelta: Veritabanı onarıldı...          ")});
     EXPECT_EQ(personList(f), QStringList{QStringLiteral("ALİ")});
 }
@@ -87,7 +90,7 @@ TEST(Maintenance, RestoreWithoutTheBackupFolderOnlySaysSo)
     ShellFixture f;
     f.show();
     f.addPerson(QStringLiteral("ALİ"));
-    trigger(f, "YedekYkle1");
+    trigger(f, kRestore);
     EXPECT_EQ(messages(), QStringList{QStringLiteral(
         "Sorelta: Yedek bulunamadı! Yedek oluşturmadıysanız önce yedek dosya oluşturmalısınız.")});
     EXPECT_EQ(personList(f), QStringList{QStringLiteral("ALİ")});
@@ -166,7 +169,7 @@ TEST(Maintenance, RestoreRefusesAnUnsoundBackup)
         f.show();
         f.addPerson(QStringLiteral("ALİ"));
         f.addPerson(QStringLiteral("VELİ"));
-        trigger(f, "Dosya2");
+        trigger(f, kBackup);
         f.addPerson(QStringLiteral("AYŞE"));
         const QString backup = f.dir.filePath(QStringLiteral("db/ydk_datacv.db"));
         sqlite3* locker = nullptr;
@@ -200,7 +203,7 @@ TEST(Maintenance, RestoreRefusesAnUnsoundBackup)
         const QStringList before = personList(f);
         ASSERT_EQ(before.size(), 3);
         Messages::clearLog();
-        trigger(f, "YedekYkle1");
+        trigger(f, kRestore);
         ASSERT_EQ(Messages::log().size(), 1);
         EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle()); // the error box
         const QString text = Messages::log().first().text;
@@ -229,7 +232,7 @@ TEST(Maintenance, RestoreOverADamagedLiveFile)
         f.addPerson(QStringLiteral("ALİ"));
         f.addSectionRow(data::Section::Dil, QStringLiteral("dil"), QStringLiteral("Almanca"));
         f.addPerson(QStringLiteral("VELİ"));
-        trigger(f, "Dosya2");
+        trigger(f, kBackup);
         f.close();
 
         const QString live = f.dir.filePath(QStringLiteral("datacv.db"));
@@ -241,7 +244,7 @@ TEST(Maintenance, RestoreOverADamagedLiveFile)
         Messages::clearLog();
         f.show();
         Messages::clearLog();
-        trigger(f, "YedekYkle1");
+        trigger(f, kRestore);
         EXPECT_EQ(messages(), QStringList{QStringLiteral("Sorelta: Veritabanı yedeği başarıyla geri yüklendi")});
         EXPECT_EQ(personList(f), (QStringList{QStringLiteral("ALİ"), QStringLiteral("VELİ")}));
         f.dataM()->xPersonel()->moveTo(0);
@@ -274,7 +277,7 @@ TEST(Maintenance, BackupRefusesAnUnsoundLiveDatabase)
         ShellFixture f;
         f.show();
         f.addPerson(QStringLiteral("ALİ"));
-        trigger(f, "Dosya2");
+        trigger(f, kBackup);
         f.close();
         const QString live = f.dir.filePath(QStringLiteral("datacv.db"));
         const QString backup = f.dir.filePath(QStringLiteral("db/ydk_datacv.db"));
@@ -289,7 +292,7 @@ TEST(Maintenance, BackupRefusesAnUnsoundLiveDatabase)
         }
         f.show();
         Messages::clearLog();
-        trigger(f, "Dosya2");
+        trigger(f, kBackup);
         ASSERT_EQ(Messages::log().size(), 1);
         const QString text = Messages::log().first().text;
         EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle());
@@ -300,7 +303,7 @@ TEST(Maintenance, BackupRefusesAnUnsoundLiveDatabase)
 
         // repair cannot mend damaged data either, and says so
         Messages::clearLog();
-        trigger(f, "VerileriOnar1");
+        trigger(f, kRepair);
         ASSERT_EQ(Messages::log().size(), 1);
         const QString repair = Messages::log().first().text;
         if (c.kind == Damaged) {
@@ -317,7 +320,7 @@ TEST(Maintenance, AFailedBackupKeepsThePreviousOne)
     ShellFixture f;
     f.show();
     f.addPerson(QStringLiteral("ALİ"));
-    trigger(f, "Dosya2");
+    trigger(f, kBackup);
     const QString backup = f.dir.filePath(QStringLiteral("db/ydk_datacv.db"));
     QFile file(backup);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -328,7 +331,7 @@ TEST(Maintenance, AFailedBackupKeepsThePreviousOne)
     // the temporary copy cannot be made: a folder stands where it goes
     ASSERT_TRUE(QDir().mkpath(backup + QStringLiteral(".tmp/x")));
     Messages::clearLog();
-    trigger(f, "Dosya2");
+    trigger(f, kBackup);
     ASSERT_EQ(Messages::log().size(), 1);
     EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle()); // the standard error box
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

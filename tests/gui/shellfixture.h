@@ -31,8 +31,8 @@ public:
     // Closes the main window (FormClose) and drops the shell.
     void close();
 
-    sorelta::app::MainWindow* window() const { return shell->form1(); }
-    sorelta::data::DataModule* dataM() const { return shell->dataM(); }
+    sorelta::app::MainWindow* window() const { return shell->mainWindow(); }
+    sorelta::data::DataModule* dataM() const { return shell->dataModule(); }
     QTabWidget* pages() const { return window()->pageControl(); }
 
     template <class T = QWidget>

@@ -150,24 +150,24 @@ TEST(DesignPage, SwatchesTakeThePickedColourAndCancelChangesNothing)
     const QColor red(200, 10, 10), blue(10, 10, 200);
 
     Messages::setNextColor(red);
-    f.page->Shp_SolRenkMouseDown();
+    f.page->pickSideColor();
     EXPECT_EQ(Messages::lastPickerStart(), QColor(Qt::black)); // black before the first choice
     EXPECT_EQ(f.fill("Shp_SolRenk"), red);
     EXPECT_EQ(changed.count(), 1);
 
     // the picker opens on the last confirmed colour, whichever swatch
     Messages::setNextColor(std::nullopt);
-    f.page->Shp_UstYaziMouseDown();
+    f.page->pickTopTextColor();
     EXPECT_EQ(Messages::lastPickerStart(), red);
     EXPECT_EQ(f.fill("Shp_UstYazi"), QColor(Qt::white));
     EXPECT_EQ(changed.count(), 1);
 
     Messages::setNextColor(blue);
-    f.page->Shp_UstYaziMouseDown();
+    f.page->pickTopTextColor();
     Messages::setNextColor(blue);
-    f.page->Shp_SolYaziMouseDown();
+    f.page->pickSideTextColor();
     Messages::setNextColor(red);
-    f.page->Shp_UstRenkMouseDown();
+    f.page->pickTopColor();
     EXPECT_EQ(changed.count(), 4);
 
     const DesignOptions o = f.page->options();
