@@ -459,7 +459,8 @@ void MainWindow::fitButtonCaption(int pageIndex)
     // rather than cut at the button's edges
     const int inner = m_sidePanel ? m_sidePanel->width() - 25 : kSidePanelWidth - 25;
     const int width = pageIndex < 5 ? inner : (inner - 9) / 2;
-    const int room = width - 14 - (pageIndex < 5 ? 0 : 8);
+    // a centred caption keeps clear of the data marker at the right end
+    const int room = width - 14 - (pageIndex < 5 ? 0 : 2 * 14);
     QFont f = font();
     for (int stretch = 100; stretch >= 70; stretch -= 5) {
         f.setStretch(stretch);

@@ -35,7 +35,7 @@ void addSamplePersonTo(data::DataModule& dm)
     persons->checkBrowseMode();
     persons->insert();
     copyRow(sample, data::DataModule::reportName(data::Section::Kisisel), 0, *persons);
-    persons->setValue(QStringLiteral("SIRA"), QStringLiteral("Örnek CV"));
+    persons->setValue(QStringLiteral("SIRA"), QStringLiteral("Örnek"));
     persons->post();
     for (int s = 1; s < data::kSectionCount; ++s) {
         const auto section = data::Section(s);

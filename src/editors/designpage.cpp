@@ -30,16 +30,12 @@ const QColor kSilver(192, 192, 192);
 
 // --- Shape -------------------------------------------------------------------
 
-Shape::Shape(QWidget* parent, const char* name, const QRect& geometry, const QColor& fill, int penWidth,
-             const QColor& pen)
+Shape::Shape(QWidget* parent, const QColor& fill, int penWidth, const QColor& pen)
     : QWidget(parent)
     , m_fill(fill)
     , m_pen(pen)
     , m_penWidth(penWidth)
 {
-    setObjectName(QLatin1String(name));
-    if (geometry.isValid())
-        setGeometry(geometry);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -166,18 +162,14 @@ DesignPage::DesignPage(QWidget* page, const QVector<TemplateChoice>& templates, 
 
     // options on the left: styles and colours, output format, HAZIRLA
     auto* box = new QGroupBox(QStringLiteral("Cv Ayar"), page);
-    box->setObjectName(QStringLiteral("GroupBox1"));
     auto* graphLabel = new QLabel(QStringLiteral("&Grafik görünümü"), box);
-    graphLabel->setObjectName(QStringLiteral("Label24"));
     m_graphStyle = new QComboBox(box);
-    m_graphStyle->setObjectName(QStringLiteral("ComboBox1"));
     m_graphStyle->setEditable(true);
     m_graphStyle->addItems({QStringLiteral("Dairesel"), QStringLiteral("Çizgi"), QStringLiteral("Metin")});
     m_graphStyle->setAccessibleName(QStringLiteral("Grafik görünümü"));
     m_graphStyle->lineEdit()->setAccessibleName(m_graphStyle->accessibleName());
     graphLabel->setBuddy(m_graphStyle);
     m_imageFormat = new QComboBox(box);
-    m_imageFormat->setObjectName(QStringLiteral("ComboBox2"));
     m_imageFormat->setEditable(true);
     m_imageFormat->addItems({QStringLiteral("PNG"), QStringLiteral("SVG")});
     m_imageFormat->setAccessibleName(QStringLiteral("Seviye resimlerinin biçimi"));
@@ -193,27 +185,24 @@ DesignPage::DesignPage(QWidget* page, const QVector<TemplateChoice>& templates, 
     grid->setRowMinimumHeight(2, 12);
 
     struct Swatch {
-        const char* shape;
-        const char* label;
         const char* caption;
         QColor colour;
     };
     const QColor white = Qt::white;
     const Swatch swatches[] = {
-        {"Shp_SolRenk", "Label20", "Sol sütun rengi", kTeal},
-        {"Shp_SolYazi", "Label21", "Sütun yazı rengi", white},
-        {"Shp_UstRenk", "Label22", "Üst alan rengi", menuHighlight()},
-        {"Shp_UstYazi", "Label23", "Üst alan yazı rengi", white},
+        {"Sol sütun rengi", kTeal},
+        {"Sütun yazı rengi", white},
+        {"Üst alan rengi", menuHighlight()},
+        {"Üst alan yazı rengi", white},
     };
     for (int i = 0; i < 4; ++i) {
         const Swatch& s = swatches[i];
-        auto* swatch = new Shape(box, s.shape, QRect(), s.colour, 3, kSilver);
+        auto* swatch = new Shape(box, s.colour, 3, kSilver);
         swatch->setFixedSize(40, 28);
         swatch->setCursor(Qt::PointingHandCursor);
         swatch->setFocusPolicy(Qt::StrongFocus);
         swatch->setToolTip(QStringLiteral("Rengi değiştirmek için tıklayın"));
         auto* label = new QLabel(QString::fromUtf8(s.caption), box);
-        label->setObjectName(QLatin1String(s.label));
         label->setBuddy(swatch);
         swatch->setAccessibleName(label->text());
         grid->addWidget(swatch, 3 + i, 0);
@@ -225,7 +214,6 @@ DesignPage::DesignPage(QWidget* page, const QVector<TemplateChoice>& templates, 
     grid->setRowStretch(7, 1);
 
     auto* radio = new QGroupBox(QStringLiteral("Çıktı biçimi"), page);
-    radio->setObjectName(QStringLiteral("RadioGroup1"));
     m_pdf = new QRadioButton(QStringLiteral("PDF"), radio);
     m_docx = new QRadioButton(QStringLiteral("WORD (docx)"), radio);
     auto* radioLayout = new QVBoxLayout(radio);
@@ -237,15 +225,14 @@ DesignPage::DesignPage(QWidget* page, const QVector<TemplateChoice>& templates, 
     m_pdf->setChecked(true);
 
     auto* previewButton = new QToolButton(page);
-    previewButton->setObjectName(QStringLiteral("Btn_Onizleme"));
     previewButton->setText(QStringLiteral("Önizleme"));
     previewButton->setToolTip(QStringLiteral("Cv'nin bütün sayfalarını okunur boyda göster"));
     previewButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(previewButton, &QToolButton::clicked, this, &DesignPage::previewRequested);
+    m_previewButton = previewButton;
 
     // template files that cannot be used: each says what is wrong, in a line
     m_problems = new QLabel(page);
-    m_problems->setObjectName(QStringLiteral("Lbl_SablonHata"));
     m_problems->setWordWrap(true);
     m_problems->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_problems->setTextFormat(Qt::PlainText);
@@ -260,25 +247,19 @@ DesignPage::DesignPage(QWidget* page, const QVector<TemplateChoice>& templates, 
     }
     m_problems->setVisible(!problems.isEmpty());
 
-    // a preview tab and a "HAZIRLA" button per template; the first four
-    // keep the names they have always had
+    // a preview tab and a "HAZIRLA" button per template
     m_previews = new QTabWidget(page);
-    m_previews->setObjectName(QStringLiteral("PageControl2"));
     m_previews->setAccessibleName(QStringLiteral("Şablonlar"));
     // narrower tabs than the style's, so five fit side by side; more scroll
     auto* narrow = new NarrowTabStyle;
     narrow->setParent(m_previews);
     m_previews->tabBar()->setStyle(narrow);
-    const char* sheets[] = {"TabSheet15", "TabSheet16", "TabSheet17", "TabSheet18"};
-    const char* images[] = {"Image2", "Image17", "Image18", "Image16"};
     auto* prepareStack = new QVBoxLayout;
     prepareStack->setSpacing(0);
     for (int i = 0; i < templates.size(); ++i) {
-        const int number = i + 1;
         Tab t;
         t.choice = templates[i];
         t.prepare = new QToolButton(page);
-        t.prepare->setObjectName(QStringLiteral("Btn_Sablon%1").arg(number));
         t.prepare->setText(QStringLiteral("HAZIRLA"));
         t.prepare->setToolTip(QStringLiteral("Cv'yi bu şablonla hazırla ve kaydet"));
         t.prepare->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -290,13 +271,10 @@ DesignPage::DesignPage(QWidget* page, const QVector<TemplateChoice>& templates, 
         connect(t.prepare, &QToolButton::clicked, this, [this, i] { emit prepareRequested(i); });
 
         auto* tab = new QWidget;
-        tab->setObjectName(i < 4 ? QLatin1String(sheets[i]) : QStringLiteral("TabSheet_Sablon%1").arg(number));
         t.image = new SheetPicture(tab);
-        t.image->setObjectName(i < 4 ? QLatin1String(images[i]) : QStringLiteral("Image_Sablon%1").arg(number));
         t.image->setAccessibleName(QStringLiteral("Şablon önizlemesi"));
         connect(t.image, &SheetPicture::resized, this, &DesignPage::previewResized);
         t.caption = new QLabel(tab);
-        t.caption->setObjectName(QStringLiteral("Lbl_Sayfa%1").arg(number));
         t.caption->setAlignment(Qt::AlignCenter);
         auto* tabLayout = new QVBoxLayout(tab);
         tabLayout->setContentsMargins(6, 6, 6, 2);
@@ -312,7 +290,6 @@ DesignPage::DesignPage(QWidget* page, const QVector<TemplateChoice>& templates, 
         m_tabs.append(t);
     }
     m_notes = new QLabel(page);
-    m_notes->setObjectName(QStringLiteral("Lbl_Onizleme"));
     m_notes->setWordWrap(true);
     m_notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_notes->setStyleSheet(QStringLiteral("color: #a04000;"));

@@ -24,8 +24,7 @@ namespace sorelta::editors {
 class Shape : public QWidget {
     Q_OBJECT
 public:
-    Shape(QWidget* parent, const char* name, const QRect& geometry, const QColor& fill, int penWidth,
-          const QColor& pen = QColor(192, 192, 192));
+    Shape(QWidget* parent, const QColor& fill, int penWidth, const QColor& pen = QColor(192, 192, 192));
     QColor brushColor() const { return m_fill; }
     void setBrushColor(const QColor& c);
 
@@ -121,6 +120,9 @@ public:
     Shape* swatch(int index) const { return m_swatches[size_t(index)]; }
     QLabel* swatchLabel(int index) const { return m_swatchLabels[size_t(index)]; }
     QLabel* notesLabel() const { return m_notes; }
+    QLabel* problemsLabel() const { return m_problems; }
+    // "Önizleme": every sheet in a window of its own.
+    QAbstractButton* previewButton() const { return m_previewButton; }
     SheetPicture* picture(int templateIndex) const { return m_tabs.value(templateIndex).image; }
     QString pictureCaption(int templateIndex) const;
     // The resolution the previews are drawn at, so that sheet 1 fills the
@@ -184,6 +186,7 @@ private:
     QVector<Tab> m_tabs;
     QLabel* m_notes = nullptr;
     QLabel* m_problems = nullptr;
+    QAbstractButton* m_previewButton = nullptr;
     std::array<Shape*, 4> m_swatches{};
     std::array<QLabel*, 4> m_swatchLabels{};
     QColor m_lastColor = Qt::black; // the picker opens on the last confirmed colour

@@ -1,6 +1,8 @@
 // The idle refresh rules on the controls of the pages of the real window.
 #include "shellfixture.h"
 
+#include "editors/designpage.h"
+
 #include "editors/photobox.h"
 
 #include <QAction>
@@ -71,7 +73,7 @@ TEST(IdleRules, OptionsOfThePagesDecideTheirFields)
 
     auto box = [&f](const char* name) { return f.find<QCheckBox>(QLatin1String(name)); };
     auto* gender = f.find<QComboBox>(QStringLiteral("DBComboBox1"));
-    auto* style = f.find<QComboBox>(QStringLiteral("ComboBox1"));
+    auto* style = f.window()->designPage()->graphStyleBox();
     ASSERT_TRUE(gender && style);
 
     struct Case {
@@ -111,8 +113,8 @@ TEST(IdleRules, OptionsOfThePagesDecideTheirFields)
          }},
         {"rule 7: ongoing off", [&] { box("DBCheckBox2")->setChecked(false); },
          [&] { EXPECT_TRUE(enabled(f, "DBComboBox11")); }},
-        {"rule 8: text style", [&] { style->setCurrentIndex(2); }, [&] { EXPECT_FALSE(shown(f, "ComboBox2")); }},
-        {"rule 8: picture style", [&] { style->setCurrentIndex(1); }, [&] { EXPECT_TRUE(shown(f, "ComboBox2")); }},
+        {"rule 8: text style", [&] { style->setCurrentIndex(2); }, [&] { EXPECT_FALSE(!f.window()->designPage()->imageFormatBox()->isHidden()); }},
+        {"rule 8: picture style", [&] { style->setCurrentIndex(1); }, [&] { EXPECT_TRUE(!f.window()->designPage()->imageFormatBox()->isHidden()); }},
         {"rule 10: references off", [&] { box("Chk_Ref")->setChecked(false); },
          [&] { EXPECT_FALSE(enabled(f, "Chk_RefTalep")); }},
         {"rule 10: references on", [&] { box("Chk_Ref")->setChecked(true); },

@@ -201,7 +201,7 @@ TEST(Preview, TemplateFilesGetTabsPreviewsAndButtonsOfTheirOwn)
     EXPECT_EQ(f.tabs()->tabText(4), QStringLiteral("5"));
     EXPECT_EQ(f.tabs()->tabText(5), QStringLiteral("Benim"));
     EXPECT_EQ(f.tabs()->tabText(6), QStringLiteral("Bir"));
-    auto* problems = f.find<QLabel>(QStringLiteral("Lbl_SablonHata"));
+    auto* problems = f.design()->problemsLabel();
     EXPECT_TRUE(problems->isVisible());
     EXPECT_TRUE(problems->text().contains(
         QStringLiteral("broken.json: page Page4 > H_Egitim > M_Egitim.text: no field \"okul\" in \"Egitim\"")))
@@ -378,7 +378,7 @@ struct WindowFixture : PreviewFixture {
     {
         for (int i = 0; i < 30; ++i)
             addSectionRow(data::Section::Deneyim, QStringLiteral("gorev"), QStringLiteral("Görev %1").arg(i + 1));
-        QTest::mouseClick(button(QStringLiteral("Btn_Onizleme")), Qt::LeftButton);
+        QTest::mouseClick(window()->designPage()->previewButton(), Qt::LeftButton);
         win = controller()->previewWindow();
         settleWindow();
     }

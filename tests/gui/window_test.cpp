@@ -220,7 +220,7 @@ TEST(Window, FirstStartGuidesAndTheSampleIsAnOrdinaryPerson)
     QTest::mouseClick(w->sampleCvButton(), Qt::LeftButton);
     settleLayout(w);
     EXPECT_EQ(f.dataM()->xPersonel()->recordCount(), 1);
-    EXPECT_EQ(f.dataM()->xPersonel()->asString(QStringLiteral("SIRA")), QStringLiteral("Örnek CV"));
+    EXPECT_EQ(f.dataM()->xPersonel()->asString(QStringLiteral("SIRA")), QStringLiteral("Örnek"));
     EXPECT_FALSE(f.dataM()->xPersonel()->asString(QStringLiteral("ad")).isEmpty());
     for (data::Section s : {data::Section::Egitim, data::Section::Deneyim, data::Section::Dil})
         EXPECT_GT(f.dataM()->dataset(s)->recordCount(), 0) << int(s);
