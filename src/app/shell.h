@@ -46,7 +46,8 @@ public:
     AboutDialog* aboutDialog() const { return m_about; }
     HelpDialog* helpDialog() const { return m_help; }
 
-    // The first act of the event loop: shows the main window (FormShow).
+    // The first act of the event loop: shows the main window with its
+    // saved size and state.
     void showMainWindow();
     // Runs the event loop until the main window has closed.
     int exec();

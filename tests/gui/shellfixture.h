@@ -24,11 +24,11 @@ public:
     sorelta::app::ShellOptions options;
     std::unique_ptr<sorelta::app::Shell> shell;
 
-    // Creates the five objects (Form1 first).
+    // Creates the five objects (the main window first).
     void start();
-    // start() when needed, then shows the main window (FormShow).
+    // start() when needed, then shows the main window.
     void show();
-    // Closes the main window (FormClose) and drops the shell.
+    // Closes the main window (settings written) and drops the shell.
     void close();
 
     sorelta::app::MainWindow* window() const { return shell->mainWindow(); }
