@@ -63,7 +63,7 @@ void CvOutput::run(int templateIndex, const render::CvOptions& options)
     // never the last file's name: that may be another person's CV
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString proposed = proposedCvPath(m_dm->xPersonel()->asString(QStringLiteral("ad")),
-                                            documents.isEmpty() ? QDir::homePath() : documents, docx);
+                                            QDir(documents).exists() ? documents : QDir::homePath(), docx);
     const QString path = docx
         ? Messages::saveFile(m_window, QStringLiteral("Cv Kaydet"), QStringLiteral("Word Dosyaları (*.docx)"),
                              QStringLiteral("docx"), proposed)

@@ -66,7 +66,9 @@ TEST(CvOutput, WritesPdfOpensItAndProposesThePersonsNameInDocuments)
     EXPECT_TRUE(head(written, 8).startsWith("%PDF-1.7"));
     ASSERT_EQ(Messages::openedDocuments(), QStringList{written});
     // the proposal is the person's own name, never the last file chosen
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // the documents folder, or the home folder where there is none
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = QDir(docs).exists() ? docs : QDir::homePath();
     for (int run = 0; run < 2; ++run) {
         ASSERT_EQ(Messages::log().size(), 1);
         EXPECT_EQ(Messages::log().first().text, QDir(documents).filePath(QStringLiteral("AYŞE KAYA - CV.pdf")));
