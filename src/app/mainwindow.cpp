@@ -7,7 +7,9 @@
 #include "app/samplecv.h"
 
 #include "app/aboutdialog.h"
+#include "app/backupdialog.h"
 #include "app/datasetactions.h"
+#include "app/exchangeactions.h"
 #include "app/guard.h"
 #include "app/helpdialog.h"
 #include "app/idletargets.h"
@@ -20,6 +22,7 @@
 #include "data/designchoices.h"
 #include "data/maintenance.h"
 #include "data/persons.h"
+#include "editors/capitalize.h"
 #include "editors/dates.h"
 #include "editors/listpage.h"
 #include "editors/messages.h"
@@ -49,6 +52,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 namespace sorelta::app {
@@ -320,6 +324,7 @@ void MainWindow::buildMenus()
                                 &MainWindow::repairDatabase);
     m_menu.restore = connectItem(database->addAction(ImageList::icon(21), QStringLiteral("Yedeği Geri Yükle")),
                                  &MainWindow::restoreBackup);
+    addExchangeMenus(file, this, [this] { return m_dataM; });
     file->addSeparator();
     // "Kapat" closes the main window, which ends the program
     m_menu.close = file->addAction(QStringLiteral("Kapat"));
@@ -335,6 +340,11 @@ void MainWindow::buildMenus()
     QMenu* settings = bar->addMenu(QStringLiteral("Ayarlar"));
     m_menu.titles = connectItem(settings->addAction(ImageList::icon(16), QStringLiteral("Buton İsimleri")),
                                 &MainWindow::editSectionTitles);
+    m_autoCapitals = settings->addAction(QStringLiteral("Otomatik büyük harf"));
+    m_autoCapitals->setCheckable(true);
+    m_autoCapitals->setChecked(editors::CapitalizeFilter::isActive());
+    m_autoCapitals->setToolTip(QStringLiteral("Yazılan her kelimenin ilk harfini büyük yap"));
+    connect(m_autoCapitals, &QAction::toggled, this, [](bool on) { editors::CapitalizeFilter::setActive(on); });
 
     QMenu* help = bar->addMenu(QStringLiteral("Yardım"));
     m_menu.about = connectItem(help->addAction(ImageList::icon(17), QStringLiteral("Hakkında")), &MainWindow::showAbout);
@@ -540,6 +550,11 @@ void MainWindow::showEvent(QShowEvent* event)
     if (!m_shown) {
         m_shown = true;
         restoreOnFirstShow();
+        // the day's first backup once the window is up, so the start is not slowed
+        QTimer::singleShot(0, this, [this] {
+            if (m_dataM)
+                dailyBackup(*m_dataM);
+        });
     }
     QMainWindow::showEvent(event);
 }
@@ -637,6 +652,9 @@ void MainWindow::readSettings()
         const QSignalBlocker quiet(extra);
         extra->setChecked(file.readBool(kChk, QLatin1String(kExtraInfoKey), extra->isChecked()));
     }
+    m_autoCapitals->setChecked(
+        file.readBool(QLatin1String(kEditingSection), QLatin1String(kAutoCapitalKey), true));
+    editors::CapitalizeFilter::setActive(m_autoCapitals->isChecked());
     if (m_personalPage)
         m_personalPage->setSwitchStates(o.personalFields);
     if (m_referencesPage) {
@@ -669,6 +687,7 @@ void MainWindow::writeSettings()
     file.writeText(kWindow, kGeometryKey, QString::fromLatin1(saveGeometry().toBase64()));
     file.writeText(kWindow, kSplitterKey, QString::fromLatin1(m_splitter->saveState().toBase64()));
     file.writeBool(kWindow, kPreviewKey, m_previewWanted);
+    file.writeBool(QLatin1String(kEditingSection), QLatin1String(kAutoCapitalKey), m_autoCapitals->isChecked());
     file.save();
 }
 
@@ -764,26 +783,12 @@ void MainWindow::repairDatabase()
 
 void MainWindow::restoreBackup()
 {
-    if (!QDir(QLatin1String(data::kBackupFolder)).exists()) {
-        Messages::inform(this, QStringLiteral("Sorelta"),
-                         QStringLiteral("Yedek bulunamadı! Yedek oluşturmadıysanız önce yedek dosya "
-                                        "oluşturmalısınız."),
-                         QMessageBox::NoIcon);
-        return;
-    }
     if (!m_dataM)
         throw data::DatabaseError(QStringLiteral("Veritabanına bağlanılamadı."));
-    // a refused or failed restore is reported, never as a success
-    try {
-        data::restoreDatabase(*m_dataM);
-    } catch (const std::exception& e) {
-        Messages::error(this, e);
-        return;
-    }
+    restoreChosenBackup(this, *m_dataM);
+    // the restored people may hold other design choices
     if (m_choices)
         m_choices->personChanged();
-    Messages::inform(this, QStringLiteral("Sorelta"), QStringLiteral("Veritabanı yedeği başarıyla geri yüklendi"),
-                     QMessageBox::NoIcon);
 }
 
 // --- CV -------------------------------------------------------------------------------------

@@ -145,6 +145,8 @@ public:
     // The boxes whose state goes into cvOptions().
     QList<QAbstractButton*> cvOptionBoxes() const;
     editors::PersonalPage* personalPage() const { return m_personalPage; }
+    // "Otomatik büyük harf" in the settings menu; kept in set.cv.
+    QAction* autoCapitalsAction() const { return m_autoCapitals; }
     // The page of a section from the profile on; null for the personal one.
     editors::SectionPage* sectionPage(data::Section s) const { return m_sectionPages[size_t(s)]; }
     void setButtonCaption(int pageIndex, const QString& title);
@@ -250,6 +252,7 @@ private:
     render::TemplateCatalog m_templates;
     editors::DesignPage* m_designPage = nullptr;
     editors::PersonalPage* m_personalPage = nullptr;
+    QAction* m_autoCapitals = nullptr;
     editors::ReferencesPage* m_referencesPage = nullptr;
     std::array<editors::SectionPage*, kSectionCount> m_sectionPages{};
     std::unique_ptr<CvOutput> m_cvOutput;

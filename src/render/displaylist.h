@@ -32,6 +32,8 @@ struct DisplayItem {
     ItemRole role = ItemRole::Content;
     QRectF rect;        // the object's box on the sheet
     QRectF clip;        // everything the item draws is cut to this
+    int flow = 0;       // the column it was laid out in (0: the page itself);
+                        // writers that keep columns apart group items by it
 
     // Memo: the box's fill and frame, then its text.
     QColor fill;        // invalid: none

@@ -792,6 +792,7 @@ void Engine::emitObject(const Filled& f, int sheetIndex, QPointF origin, double 
     DisplayItem item;
     item.name = o.name;
     item.role = o.role;
+    item.flow = m_flow;
     item.rect = o.rect.translated(origin);
     auto limit = [clipBottom](QRectF r) {
         if (r.bottom() > clipBottom)

@@ -3,6 +3,7 @@
 
 #include "app/cvoutput.h"
 #include "editors/messages.h"
+#include "editors/personalpage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -227,7 +228,7 @@ TEST(CvOutput, OptionsComeFromTheLiveControls)
     f.find<QCheckBox>(QStringLiteral("CheckBox1"))->setChecked(true);
     // gender "Kadın" hides the military-service switch at idle time
     f.window()->showSection(0);
-    auto* gender = f.find<QComboBox>(QStringLiteral("DBComboBox1"));
+    QComboBox* gender = f.window()->personalPage()->fields().gender;
     gender->setCurrentIndex(2);
     emit gender->activated(2);
     runIdle();
@@ -263,7 +264,7 @@ TEST(CvOutput, SwitchedOnFieldPrintsWithThePanelHidden)
     f.find<QCheckBox>(QStringLiteral("Chk_Ek_Bilgi"))->setChecked(false);
     f.find<QCheckBox>(QStringLiteral("CheckBox1"))->setChecked(true);
     runIdle();
-    EXPECT_FALSE(f.find<QWidget>(QStringLiteral("P_Ek_Bilgi"))->isVisible());
+    EXPECT_FALSE(f.window()->personalPage()->ruleControls().extraPanel->isVisible());
 
     const render::CvOptions o = f.window()->cvOptions(editors::DesignOptions{});
     const QStringList lines = render::personalBlockLines(1, o, *f.dataM());

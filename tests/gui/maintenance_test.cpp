@@ -1,11 +1,15 @@
 // "Veritabanı İşlemleri": back up, repair, restore.
 #include "shellfixture.h"
 
+#include "app/backupdialog.h"
+#include "data/maintenance.h"
 #include "editors/messages.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
 #include <QTableView>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -36,6 +40,22 @@ QStringList personList(const ShellFixture& f)
     return names;
 }
 
+// The one backup the folder holds, as a path in the test's folder.
+QString onlyBackup(const ShellFixture& f)
+{
+    const QStringList files = QDir(f.dir.filePath(QStringLiteral("db"))).entryList({QStringLiteral("*.db")}, QDir::Files);
+    EXPECT_EQ(files.size(), 1) << files.join(u' ').toStdString();
+    return files.isEmpty() ? QString() : f.dir.filePath(QStringLiteral("db/") + files.first());
+}
+
+// "Yedeği Geri Yükle" answered: the newest backup, then Yes.
+void restoreNewest(const ShellFixture& f)
+{
+    app::BackupDialog::setNextChoice(0);
+    Messages::setNextAnswer(true);
+    trigger(f, kRestore);
+}
+
 QStringList messages()
 {
     QStringList out;
@@ -54,10 +74,9 @@ TEST(Maintenance, BackUpChangeRestore)
     f.addSectionRow(data::Section::Dil, QStringLiteral("dil"), QStringLiteral("Almanca"));
 
     trigger(f, kBackup);
-    EXPECT_TRUE(QFile::exists(f.dir.filePath(QStringLiteral("db/ydk_datacv.db"))));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Sorelta: Veriler başarıyla yedeklendi.       ")});
-    EXPECT_EQ(QDir(f.dir.filePath(QStringLiteral("db"))).entryList(QDir::Files),
-              QStringList{QStringLiteral("ydk_datacv.db")});
+    EXPECT_TRUE(QFileInfo(onlyBackup(f)).fileName().startsWith(QStringLiteral("ydk_datacv-")));
+    EXPECT_EQ(f.window()->menuActions().restore->text(), QStringLiteral("Yedeği Geri Yükle"));
 
     f.addPerson(QStringLiteral("VELİ"));
     data::Dataset* p = f.dataM()->xPersonel();
@@ -67,9 +86,22 @@ TEST(Maintenance, BackUpChangeRestore)
     p->post();
     EXPECT_EQ(personList(f), (QStringList{QStringLiteral("ALİ CAN"), QStringLiteral("VELİ")}));
 
+    // asked first: No changes nothing
     Messages::clearLog();
+    app::BackupDialog::setNextChoice(0);
+    Messages::setNextAnswer(false);
     trigger(f, kRestore);
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("Sorelta: Veritabanı yedeği başarıyla geri yüklendi")});
+    ASSERT_EQ(Messages::log().size(), 1);
+    EXPECT_EQ(Messages::log().first().title, QStringLiteral("Dikkat"));
+    const QString question = Messages::log().first().text;
+    EXPECT_TRUE(question.contains(QStringLiteral("tarihli yedek (1 kişi) geri yüklenecek"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("(2 kişi) bu yedektekilerle değiştirilecek"))) << question.toStdString();
+    EXPECT_EQ(personList(f), (QStringList{QStringLiteral("ALİ CAN"), QStringLiteral("VELİ")}));
+
+    Messages::clearLog();
+    restoreNewest(f);
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Dikkat: ") + question,
+                                       QStringLiteral("Sorelta: Veritabanı yedeği başarıyla geri yüklendi")}));
     EXPECT_EQ(personList(f), QStringList{QStringLiteral("ALİ")});
     EXPECT_EQ(f.dataM()->dataset(data::Section::Dil)->recordCount(), 1);
     EXPECT_FALSE(f.window()->marker(5)->isHidden());
@@ -150,12 +182,11 @@ QByteArray noise(int size)
 // that names the file and the fault; the live data is untouched.
 TEST(Maintenance, RestoreRefusesAnUnsoundBackup)
 {
-    enum Kind { Missing, ZeroLength, NotADatabase, EmptyDatabase, ForeignSchema, MissingColumn, Locked };
+    enum Kind { ZeroLength, NotADatabase, EmptyDatabase, ForeignSchema, MissingColumn, Locked };
     const struct {
         Kind kind;
         const char* says;
     } cases[] = {
-        {Missing, "Dosya bulunamadı."},
         {ZeroLength, "Dosya boş (0 bayt)."},
         {NotADatabase, "Dosya bir veritabanı dosyası değil."},
         {EmptyDatabase, "Dosyada hiç tablo yok"},
@@ -171,12 +202,9 @@ TEST(Maintenance, RestoreRefusesAnUnsoundBackup)
         f.addPerson(QStringLiteral("VELİ"));
         trigger(f, kBackup);
         f.addPerson(QStringLiteral("AYŞE"));
-        const QString backup = f.dir.filePath(QStringLiteral("db/ydk_datacv.db"));
+        const QString backup = onlyBackup(f);
         sqlite3* locker = nullptr;
         switch (c.kind) {
-        case Missing:
-            QFile::remove(backup);
-            break;
         case ZeroLength:
             overwrite(backup, {});
             break;
@@ -203,11 +231,11 @@ TEST(Maintenance, RestoreRefusesAnUnsoundBackup)
         const QStringList before = personList(f);
         ASSERT_EQ(before.size(), 3);
         Messages::clearLog();
-        trigger(f, kRestore);
-        ASSERT_EQ(Messages::log().size(), 1);
-        EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle()); // the error box
-        const QString text = Messages::log().first().text;
-        EXPECT_TRUE(text.contains(QStringLiteral("db/ydk_datacv.db"))) << text.toStdString();
+        restoreNewest(f);
+        ASSERT_EQ(Messages::log().size(), 2); // the question, then the error box
+        EXPECT_EQ(Messages::log().last().title, Messages::applicationTitle());
+        const QString text = Messages::log().last().text;
+        EXPECT_TRUE(text.contains(QStringLiteral("db/ydk_datacv-"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("başarıyla")));
         EXPECT_EQ(personList(f), before);
@@ -244,8 +272,9 @@ TEST(Maintenance, RestoreOverADamagedLiveFile)
         Messages::clearLog();
         f.show();
         Messages::clearLog();
-        trigger(f, kRestore);
-        EXPECT_EQ(messages(), QStringList{QStringLiteral("Sorelta: Veritabanı yedeği başarıyla geri yüklendi")});
+        restoreNewest(f);
+        ASSERT_EQ(Messages::log().size(), 2);
+        EXPECT_EQ(messages().last(), QStringLiteral("Sorelta: Veritabanı yedeği başarıyla geri yüklendi"));
         EXPECT_EQ(personList(f), (QStringList{QStringLiteral("ALİ"), QStringLiteral("VELİ")}));
         f.dataM()->xPersonel()->moveTo(0);
         EXPECT_EQ(f.dataM()->dataset(data::Section::Dil)->recordCount(), 1);
@@ -280,7 +309,7 @@ TEST(Maintenance, BackupRefusesAnUnsoundLiveDatabase)
         trigger(f, kBackup);
         f.close();
         const QString live = f.dir.filePath(QStringLiteral("datacv.db"));
-        const QString backup = f.dir.filePath(QStringLiteral("db/ydk_datacv.db"));
+        const QString backup = onlyBackup(f);
         const QByteArray good = contents(backup);
         ASSERT_FALSE(good.isEmpty());
         if (c.kind == NoTables) {
@@ -300,6 +329,7 @@ TEST(Maintenance, BackupRefusesAnUnsoundLiveDatabase)
         EXPECT_TRUE(text.contains(QStringLiteral("datacv.db"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
         EXPECT_EQ(contents(backup), good);
+        EXPECT_EQ(onlyBackup(f), backup); // and no other
 
         // repair cannot mend damaged data either, and says so
         Messages::clearLog();
@@ -321,19 +351,37 @@ TEST(Maintenance, AFailedBackupKeepsThePreviousOne)
     f.show();
     f.addPerson(QStringLiteral("ALİ"));
     trigger(f, kBackup);
-    const QString backup = f.dir.filePath(QStringLiteral("db/ydk_datacv.db"));
-    QFile file(backup);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray good = file.readAll();
-    file.close();
+    const QString backup = onlyBackup(f);
+    const QByteArray good = contents(backup);
 
     f.addPerson(QStringLiteral("VELİ"));
-    // the temporary copy cannot be made: a folder stands where it goes
-    ASSERT_TRUE(QDir().mkpath(backup + QStringLiteral(".tmp/x")));
+    // the temporary copy cannot be made: a folder stands where it goes,
+    // for every second the backup may be made in, numbered or not
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < 60; ++s) {
+        const QString name = data::datedBackupName(now.addSecs(s));
+        for (const QString& n : {name, name.chopped(3) + QStringLiteral("-2.db")})
+            ASSERT_TRUE(QDir(f.dir.path()).mkpath(n + QStringLiteral(".tmp/x")));
+    }
     Messages::clearLog();
     trigger(f, kBackup);
     ASSERT_EQ(Messages::log().size(), 1);
     EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle()); // the standard error box
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), good);
+    EXPECT_EQ(contents(backup), good);
+    EXPECT_EQ(onlyBackup(f), backup);
+}
+
+TEST(BackupDialog, ListsEachBackupWithItsDateAndPeople)
+{
+    const QDateTime day(QDate(2026, 3, 14), QTime(9, 30));
+    data::BackupInfo a, b;
+    a.made = day;
+    a.people = 3;
+    b.made = day.addDays(-1);
+    b.people = -1;
+    app::BackupDialog dialog({a, b}, nullptr);
+    ASSERT_EQ(dialog.list()->count(), 2);
+    EXPECT_EQ(dialog.list()->item(0)->text(), QStringLiteral("14.03.2026 09:30 — 3 kişi"));
+    EXPECT_EQ(dialog.list()->item(1)->text(), QStringLiteral("13.03.2026 09:30 — okunamıyor"));
+    EXPECT_EQ(dialog.list()->currentRow(), 0);
 }

@@ -4,8 +4,11 @@
 
 #include "app/settingsfile.h"
 #include "editors/messages.h"
+#include "editors/personalpage.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -51,7 +54,7 @@ TEST(Settings, FirstRunUsesTheDesignStateAndClosingWritesAll34KeysInOrder)
     f.show();
     for (const app::OptionKey& o : app::optionKeys())
         EXPECT_EQ(checked(f, o.checkBox), o.designValue) << o.checkBox;
-    EXPECT_TRUE(f.find(QStringLiteral("P_Ek_Bilgi"))->isHidden());
+    EXPECT_TRUE(f.window()->personalPage()->ruleControls().extraPanel->isHidden());
     for (int i = 0; i < 13; ++i) {
         EXPECT_EQ(f.window()->sectionTitle(i), app::defaultTitle(i));
         EXPECT_EQ(f.pages()->tabText(i), app::defaultTitle(i));
@@ -67,7 +70,8 @@ TEST(Settings, FirstRunUsesTheDesignStateAndClosingWritesAll34KeysInOrder)
         "TabS3=1\nTabS4=1\nTabS5=1\nTabS6=1\nTabS7=1\nTabS8=1\nTabS8_=0\nTabS9=1\nTabS10=1\nTabS11=1\n"
         "TabS12=1\nTabS13=1\n"
         "[Btn]\n1=KİŞİSEL\n2=PROFİL\n3=EĞİTİMLER\n4=İŞ DENEYİMİ\n5=BECERİLER\n6=DİLLER\n7=REFERANSLAR\n"
-        "8=SERTİFİKALAR\n9=SOSYAL HESAPLAR\n10=KURSLAR\n11=YAYINLAR\n12=İLGİ ALANLARI\n13=ÖZEL...\n"));
+        "8=SERTİFİKALAR\n9=SOSYAL HESAPLAR\n10=KURSLAR\n11=YAYINLAR\n12=İLGİ ALANLARI\n13=ÖZEL...\n"
+        "[Ayar]\nBuyukHarf=1\n"));
 }
 
 TEST(Settings, OneTitleKeyChangesOnlyThatSection)
@@ -123,7 +127,7 @@ TEST(Settings, OptionsTitlesAndForeignKeysSurviveARestart)
     QFile::copy(settingsPath(f), settingsPath(again));
     again.show();
     EXPECT_TRUE(checked(again, "Chk_Ek_Bilgi"));
-    EXPECT_FALSE(again.find(QStringLiteral("P_Ek_Bilgi"))->isHidden());
+    EXPECT_FALSE(again.window()->personalPage()->ruleControls().extraPanel->isHidden());
     EXPECT_FALSE(checked(again, "Chk_Ref"));
     EXPECT_TRUE(checked(again, "Chk_RefTalep"));
     EXPECT_FALSE(again.find(QStringLiteral("Chk_RefTalep"))->isEnabled());
@@ -202,4 +206,37 @@ TEST(Settings, AFailedWriteShowsTheErrorAndTheWindowStillCloses)
     ASSERT_EQ(Messages::log().size(), 1);
     EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle());
     EXPECT_TRUE(Messages::log().first().text.contains(QStringLiteral("set.cv")));
+}
+
+// "Otomatik büyük harf" comes from the file (on when missing), decides what
+// typing does at once, and goes back to the file at close.
+TEST(Settings, AutomaticCapitalsSwitch)
+{
+    struct Case {
+        QByteArray file;
+        bool on;
+    };
+    for (const Case& c : {Case{"", true}, Case{"[Ayar]\nBuyukHarf=0\n", false}, Case{"[Ayar]\nBuyukHarf=1\n", true}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        ShellFixture f(QStringLiteral("INSERT INTO PERSONEL (SIRA) VALUES ('Cv 1');"));
+        writeSettings(f, c.file);
+        f.show();
+        QAction* item = f.window()->autoCapitalsAction();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), QStringLiteral("Otomatik büyük harf"));
+        EXPECT_EQ(item->isChecked(), c.on);
+
+        QLineEdit* name = f.window()->personalPage()->fields().name;
+        name->clear();
+        for (QChar ch : QStringLiteral("ali ve veli"))
+            QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        EXPECT_EQ(name->text(), c.on ? QStringLiteral("Ali ve Veli") : QStringLiteral("ali ve veli"));
+
+        item->trigger(); // the user flips it
+        name->clear();
+        QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QStringLiteral("x"), Qt::NoModifier);
+        EXPECT_EQ(name->text(), c.on ? QStringLiteral("x") : QStringLiteral("X"));
+        f.close();
+        EXPECT_TRUE(readSettings(f).contains(c.on ? QStringLiteral("BuyukHarf=0") : QStringLiteral("BuyukHarf=1")));
+    }
 }

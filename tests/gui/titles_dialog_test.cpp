@@ -150,7 +150,7 @@ TEST(TitlesDialog, TypedTitlesAreCapitalisedTheTurkishWay)
         QString result;
     };
     const Case cases[] = {
-        {QStringLiteral("projeler ve sunumlar"), QStringLiteral("Projeler Ve Sunumlar")},
+        {QStringLiteral("projeler ve sunumlar"), QStringLiteral("Projeler ve Sunumlar")}, // "ve" stays small
         {QStringLiteral("istanbul ışık"), QStringLiteral("İstanbul Işık")},
         {QStringLiteral("çağrı.şule öykü üye ğ"), QStringLiteral("Çağrı.Şule Öykü Üye Ğ")},
         {QStringLiteral("aLİ 3d"), QStringLiteral("ALİ 3d")},
