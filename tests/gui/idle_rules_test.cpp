@@ -2,6 +2,7 @@
 #include "shellfixture.h"
 
 #include "editors/datedpage.h"
+#include "editors/designpage.h"
 #include "editors/personalpage.h"
 #include "editors/photobox.h"
 
@@ -97,7 +98,7 @@ TEST(IdleRules, OptionsOfThePagesDecideTheirFields)
     QComboBox* gender = person(f).gender;
     QWidget* extraPanel = f.window()->personalPage()->ruleControls().extraPanel;
     editors::DatedPage* experience = dated(f, data::Section::Deneyim);
-    auto* style = f.find<QComboBox>(QStringLiteral("ComboBox1"));
+    auto* style = f.window()->designPage()->graphStyleBox();
     ASSERT_TRUE(gender && style);
 
     struct Case {
@@ -141,8 +142,8 @@ TEST(IdleRules, OptionsOfThePagesDecideTheirFields)
          }},
         {"rule 7: ongoing off", [&] { experience->ongoingBox()->setChecked(false); },
          [&] { EXPECT_TRUE(enabled(experience->endMonthBox())); }},
-        {"rule 8: text style", [&] { style->setCurrentIndex(2); }, [&] { EXPECT_FALSE(shown(f, "ComboBox2")); }},
-        {"rule 8: picture style", [&] { style->setCurrentIndex(1); }, [&] { EXPECT_TRUE(shown(f, "ComboBox2")); }},
+        {"rule 8: text style", [&] { style->setCurrentIndex(2); }, [&] { EXPECT_TRUE(f.window()->designPage()->imageFormatBox()->isHidden()); }},
+        {"rule 8: picture style", [&] { style->setCurrentIndex(1); }, [&] { EXPECT_FALSE(f.window()->designPage()->imageFormatBox()->isHidden()); }},
         {"rule 10: references off", [&] { box("Chk_Ref")->setChecked(false); },
          [&] { EXPECT_FALSE(enabled(f, "Chk_RefTalep")); }},
         {"rule 10: references on", [&] { box("Chk_Ref")->setChecked(true); },
@@ -170,7 +171,7 @@ TEST(IdleRules, NoticeShowsWhileTheVersionsDiffer)
 {
     ShellFixture f;
     f.show();
-    auto* web = f.find<QLabel>(QStringLiteral("LabelWeb"));
+    auto* web = f.window()->updateVersionLabel();
     struct Case {
         QString web;
         bool shown;
@@ -179,6 +180,6 @@ TEST(IdleRules, NoticeShowsWhileTheVersionsDiffer)
                           Case{QStringLiteral("1.0 "), true}, Case{QStringLiteral("1.00"), true}}) {
         web->setText(c.web);
         runIdle();
-        EXPECT_EQ(shown(f, "Panel_Int"), c.shown) << c.web.toStdString();
+        EXPECT_EQ(!f.window()->updateNotice()->isHidden(), c.shown) << c.web.toStdString();
     }
 }

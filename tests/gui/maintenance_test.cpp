@@ -20,17 +20,20 @@ using editors::Messages;
 
 namespace {
 
-void trigger(const ShellFixture& f, const char* item)
+using Item = QAction* app::MainWindow::MenuActions::*;
+const Item kBackup = &app::MainWindow::MenuActions::backup;
+const Item kRepair = &app::MainWindow::MenuActions::repair;
+const Item kRestore = &app::MainWindow::MenuActions::restore;
+
+void trigger(const ShellFixture& f, Item item)
 {
-    auto* a = f.find<QAction>(QLatin1String(item));
-    ASSERT_NE(a, nullptr) << item;
-    a->trigger();
+    (f.window()->menuActions().*item)->trigger();
     runIdle();
 }
 
 QStringList personList(const ShellFixture& f)
 {
-    auto* grid = f.find<QTableView>(QStringLiteral("DBGrid1"));
+    auto* grid = f.window()->personGrid();
     QStringList names;
     for (int r = 0; r < grid->model()->rowCount(); ++r)
         names << grid->model()->index(r, 1).data().toString();
@@ -50,7 +53,7 @@ void restoreNewest(const ShellFixture& f)
 {
     app::BackupDialog::setNextChoice(0);
     Messages::setNextAnswer(true);
-    trigger(f, "YedekYkle1");
+    trigger(f, kRestore);
 }
 
 QStringList messages()
@@ -70,10 +73,10 @@ TEST(Maintenance, BackUpChangeRestore)
     f.addPerson(QStringLiteral("ALİ"));
     f.addSectionRow(data::Section::Dil, QStringLiteral("dil"), QStringLiteral("Almanca"));
 
-    trigger(f, "Dosya2");
+    trigger(f, kBackup);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Sorelta: Veriler başarıyla yedeklendi.       ")});
     EXPECT_TRUE(QFileInfo(onlyBackup(f)).fileName().startsWith(QStringLiteral("ydk_datacv-")));
-    EXPECT_EQ(f.find<QAction>(QStringLiteral("YedekYkle1"))->text(), QStringLiteral("Yedeği Geri Yükle"));
+    EXPECT_EQ(f.window()->menuActions().restore->text(), QStringLiteral("Yedeği Geri Yükle"));
 
     f.addPerson(QStringLiteral("VELİ"));
     data::Dataset* p = f.dataM()->xPersonel();
@@ -87,7 +90,7 @@ TEST(Maintenance, BackUpChangeRestore)
     Messages::clearLog();
     app::BackupDialog::setNextChoice(0);
     Messages::setNextAnswer(false);
-    trigger(f, "YedekYkle1");
+    trigger(f, kRestore);
     ASSERT_EQ(Messages::log().size(), 1);
     EXPECT_EQ(Messages::log().first().title, QStringLiteral("Dikkat"));
     const QString question = Messages::log().first().text;
@@ -101,7 +104,7 @@ TEST(Maintenance, BackUpChangeRestore)
                                        QStringLiteral("Sorelta: Veritabanı yedeği başarıyla geri yüklendi")}));
     EXPECT_EQ(personList(f), QStringList{QStringLiteral("ALİ")});
     EXPECT_EQ(f.dataM()->dataset(data::Section::Dil)->recordCount(), 1);
-    EXPECT_FALSE(f.find(QStringLiteral("Image8"))->isHidden());
+    EXPECT_FALSE(f.window()->marker(5)->isHidden());
 }
 
 TEST(Maintenance, RepairCompactsAndSaysSo)
@@ -109,7 +112,7 @@ TEST(Maintenance, RepairCompactsAndSaysSo)
     ShellFixture f;
     f.show();
     f.addPerson(QStringLiteral("ALİ"));
-    trigger(f, "VerileriOnar1");
+    trigger(f, kRepair);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Sorelta: Veritabanı onarıldı...          ")});
     EXPECT_EQ(personList(f), QStringList{QStringLiteral("ALİ")});
 }
@@ -119,7 +122,7 @@ TEST(Maintenance, RestoreWithoutTheBackupFolderOnlySaysSo)
     ShellFixture f;
     f.show();
     f.addPerson(QStringLiteral("ALİ"));
-    trigger(f, "YedekYkle1");
+    trigger(f, kRestore);
     EXPECT_EQ(messages(), QStringList{QStringLiteral(
         "Sorelta: Yedek bulunamadı! Yedek oluşturmadıysanız önce yedek dosya oluşturmalısınız.")});
     EXPECT_EQ(personList(f), QStringList{QStringLiteral("ALİ")});
@@ -197,7 +200,7 @@ TEST(Maintenance, RestoreRefusesAnUnsoundBackup)
         f.show();
         f.addPerson(QStringLiteral("ALİ"));
         f.addPerson(QStringLiteral("VELİ"));
-        trigger(f, "Dosya2");
+        trigger(f, kBackup);
         f.addPerson(QStringLiteral("AYŞE"));
         const QString backup = onlyBackup(f);
         sqlite3* locker = nullptr;
@@ -257,7 +260,7 @@ TEST(Maintenance, RestoreOverADamagedLiveFile)
         f.addPerson(QStringLiteral("ALİ"));
         f.addSectionRow(data::Section::Dil, QStringLiteral("dil"), QStringLiteral("Almanca"));
         f.addPerson(QStringLiteral("VELİ"));
-        trigger(f, "Dosya2");
+        trigger(f, kBackup);
         f.close();
 
         const QString live = f.dir.filePath(QStringLiteral("datacv.db"));
@@ -303,7 +306,7 @@ TEST(Maintenance, BackupRefusesAnUnsoundLiveDatabase)
         ShellFixture f;
         f.show();
         f.addPerson(QStringLiteral("ALİ"));
-        trigger(f, "Dosya2");
+        trigger(f, kBackup);
         f.close();
         const QString live = f.dir.filePath(QStringLiteral("datacv.db"));
         const QString backup = onlyBackup(f);
@@ -318,7 +321,7 @@ TEST(Maintenance, BackupRefusesAnUnsoundLiveDatabase)
         }
         f.show();
         Messages::clearLog();
-        trigger(f, "Dosya2");
+        trigger(f, kBackup);
         ASSERT_EQ(Messages::log().size(), 1);
         const QString text = Messages::log().first().text;
         EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle());
@@ -330,7 +333,7 @@ TEST(Maintenance, BackupRefusesAnUnsoundLiveDatabase)
 
         // repair cannot mend damaged data either, and says so
         Messages::clearLog();
-        trigger(f, "VerileriOnar1");
+        trigger(f, kRepair);
         ASSERT_EQ(Messages::log().size(), 1);
         const QString repair = Messages::log().first().text;
         if (c.kind == Damaged) {
@@ -347,7 +350,7 @@ TEST(Maintenance, AFailedBackupKeepsThePreviousOne)
     ShellFixture f;
     f.show();
     f.addPerson(QStringLiteral("ALİ"));
-    trigger(f, "Dosya2");
+    trigger(f, kBackup);
     const QString backup = onlyBackup(f);
     const QByteArray good = contents(backup);
 
@@ -361,7 +364,7 @@ TEST(Maintenance, AFailedBackupKeepsThePreviousOne)
             ASSERT_TRUE(QDir(f.dir.path()).mkpath(n + QStringLiteral(".tmp/x")));
     }
     Messages::clearLog();
-    trigger(f, "Dosya2");
+    trigger(f, kBackup);
     ASSERT_EQ(Messages::log().size(), 1);
     EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle()); // the standard error box
     EXPECT_EQ(contents(backup), good);

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace sorelta;
@@ -46,6 +47,7 @@ bool checked(const ShellFixture& f, const char* name)
 
 } // namespace
 
+// The 34 option and title keys, then the window's own section.
 TEST(Settings, FirstRunUsesTheDesignStateAndClosingWritesAll34KeysInOrder)
 {
     ShellFixture f;
@@ -59,7 +61,11 @@ TEST(Settings, FirstRunUsesTheDesignStateAndClosingWritesAll34KeysInOrder)
     }
     f.close();
 
-    EXPECT_EQ(readSettings(f), QStringLiteral(
+    const QString written = readSettings(f);
+    static const QRegularExpression window(QStringLiteral("\\[Pencere\\]\nGeometri=[A-Za-z0-9+/=]+\nBolme=[A-Za-z0-9+/=]+\nOnizleme=1\n$"));
+    const QRegularExpressionMatch tail = window.match(written);
+    ASSERT_TRUE(tail.hasMatch()) << written.toStdString();
+    EXPECT_EQ(written.left(tail.capturedStart()), QStringLiteral(
         "[Chk]\nEk_B=0\nKssl1=0\nKssl2=0\nKssl3=0\nKssl4=0\nKssl5=0\nKssl6=0\nKssl7=0\nKssl8=0\n"
         "TabS3=1\nTabS4=1\nTabS5=1\nTabS6=1\nTabS7=1\nTabS8=1\nTabS8_=0\nTabS9=1\nTabS10=1\nTabS11=1\n"
         "TabS12=1\nTabS13=1\n"
@@ -73,7 +79,7 @@ TEST(Settings, OneTitleKeyChangesOnlyThatSection)
     ShellFixture f;
     writeSettings(f, "[Btn]\n13=PROJELER\n");
     f.show();
-    EXPECT_EQ(f.button(QStringLiteral("BtnOzel"))->text(), QStringLiteral("PROJELER"));
+    EXPECT_EQ(f.window()->navigationButton(12)->text(), QStringLiteral("PROJELER"));
     EXPECT_EQ(f.pages()->tabText(12), QStringLiteral("PROJELER"));
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(f.window()->sectionTitle(i), app::defaultTitle(i));
@@ -86,11 +92,11 @@ TEST(Settings, KeysMapToTheirOwnButtonsAndPages)
     ShellFixture f;
     writeSettings(f, "[Btn]\n7=R\n8=S\n9=SA\n10=K\n11=Y\n12=I\n");
     f.show();
-    const std::pair<const char*, const char*> expected[] = {
-        {"BtnRef", "R"}, {"BtnSertifika", "S"}, {"BtnSosyal", "SA"}, {"BtnKurs", "K"}, {"BtnYayin", "Y"}, {"BtnIlgi", "I"},
+    const std::pair<int, const char*> expected[] = {
+        {7, "R"}, {10, "S"}, {11, "SA"}, {6, "K"}, {8, "Y"}, {9, "I"},
     };
-    for (const auto& [name, title] : expected)
-        EXPECT_EQ(f.button(QLatin1String(name))->text(), QLatin1String(title)) << name;
+    for (const auto& [page, title] : expected)
+        EXPECT_EQ(f.window()->navigationButton(page)->text(), QLatin1String(title)) << page;
     EXPECT_EQ(f.pages()->tabText(7), QStringLiteral("R"));
     EXPECT_EQ(f.pages()->tabText(6), QStringLiteral("K"));
     EXPECT_EQ(f.pages()->tabText(10), QStringLiteral("S"));
