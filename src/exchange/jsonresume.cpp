@@ -18,17 +18,6 @@ namespace sorelta::exchange {
 
 namespace {
 
-const QString kOngoing = QStringLiteral("Devam ediyor");
-
-const QStringList& monthNames()
-{
-    static const QStringList m{QStringLiteral("Ocak"),   QStringLiteral("Şubat"),   QStringLiteral("Mart"),
-                               QStringLiteral("Nisan"),  QStringLiteral("Mayıs"),   QStringLiteral("Haziran"),
-                               QStringLiteral("Temmuz"), QStringLiteral("Ağustos"), QStringLiteral("Eylül"),
-                               QStringLiteral("Ekim"),   QStringLiteral("Kasım"),   QStringLiteral("Aralık")};
-    return m;
-}
-
 QString str(const RecordRow& row, const char* column)
 {
     return row.value(QLatin1String(column)).toString();
@@ -190,10 +179,7 @@ QList<QPair<QJsonObject, QString>> itemsAt(const QJsonObject& o, const QString& 
     return out;
 }
 
-struct Date {
-    QString month; // Ocak..Aralık or empty
-    QString year;  // four digits or empty
-};
+using Date = RowDate;
 
 Date dateAt(const QJsonObject& o, const QString& key, const QString& place)
 {
@@ -214,27 +200,6 @@ Date dateAt(const QJsonObject& o, const QString& key, const QString& place)
         d.month = monthNames()[month - 1];
     }
     return d;
-}
-
-// The dated columns of a row; no end date after a start date means the
-// item goes on.
-void setDates(RecordRow& row, const Date& start, const Date& end, bool endGiven)
-{
-    row.insert(QStringLiteral("basla_ay"), start.month);
-    row.insert(QStringLiteral("basla_yil"), start.year);
-    const bool ongoing = !endGiven && !start.year.isEmpty();
-    row.insert(QStringLiteral("t_devam"), ongoing);
-    row.insert(QStringLiteral("bitis_ay"), ongoing ? kOngoing : end.month);
-    row.insert(QStringLiteral("bitis_yil"), ongoing ? QString() : end.year);
-}
-
-QString joinNonEmpty(const QStringList& parts, const QString& sep)
-{
-    QStringList kept;
-    for (const QString& p : parts)
-        if (!p.trimmed().isEmpty())
-            kept << p.trimmed();
-    return kept.join(sep);
 }
 
 // A local picture named by basics.image; empty (with a note) for anything
@@ -588,7 +553,7 @@ PersonRecord fromJsonResume(const QJsonObject& resume, const QString& baseDir, Q
             row.insert(QStringLiteral("gorev"), stringAt(item, QStringLiteral("position"), place));
             row.insert(QStringLiteral("sehir"), work ? stringAt(item, QStringLiteral("location"), place) : QString());
             const Date end = dateAt(item, QStringLiteral("endDate"), place);
-            setDates(row, dateAt(item, QStringLiteral("startDate"), place), end, !end.year.isEmpty());
+            setRowDates(row, dateAt(item, QStringLiteral("startDate"), place), end, !end.year.isEmpty());
             const QString description = work ? stringAt(item, QStringLiteral("description"), place) : QString();
             row.insert(QStringLiteral("aciklama"),
                        richTextFrom(joinNonEmpty({description, stringAt(item, QStringLiteral("summary"), place)},
@@ -610,7 +575,7 @@ PersonRecord fromJsonResume(const QJsonObject& resume, const QString& baseDir, Q
         const QString type = stringAt(item, QStringLiteral("studyType"), place);
         row.insert(QStringLiteral("egitim"), type.isEmpty() ? area : area.isEmpty() ? type : area + QStringLiteral(" (") + type + u')');
         const Date end = dateAt(item, QStringLiteral("endDate"), place);
-        setDates(row, dateAt(item, QStringLiteral("startDate"), place), end, !end.year.isEmpty());
+        setRowDates(row, dateAt(item, QStringLiteral("startDate"), place), end, !end.year.isEmpty());
         if (educationOurs) {
             const QString ep = at(at(oursPlace, QStringLiteral("education")), i);
             if (!educationExtra[i].isObject())
@@ -647,7 +612,7 @@ PersonRecord fromJsonResume(const QJsonObject& resume, const QString& baseDir, Q
             const QJsonValue ongoing = extra.value(QStringLiteral("ongoing"));
             if (!ongoing.isUndefined() && !ongoing.isBool())
                 fail(at(cp, QStringLiteral("ongoing")), QStringLiteral("doğru/yanlış değil"));
-            setDates(row, dateAt(extra, QStringLiteral("startDate"), cp), end, !ongoing.toBool());
+            setRowDates(row, dateAt(extra, QStringLiteral("startDate"), cp), end, !ongoing.toBool());
             row.insert(QStringLiteral("aciklama"), richTextFrom(stringAt(extra, QStringLiteral("summary"), cp),
                                                                 stringsAt(extra, QStringLiteral("highlights"), cp)));
             r.rows[QStringLiteral("kurs")].append(row);

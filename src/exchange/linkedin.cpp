@@ -23,19 +23,7 @@ const QStringList& wantedFiles()
     return f;
 }
 
-const QStringList& monthNames()
-{
-    static const QStringList m{QStringLiteral("Ocak"),   QStringLiteral("Şubat"),   QStringLiteral("Mart"),
-                               QStringLiteral("Nisan"),  QStringLiteral("Mayıs"),   QStringLiteral("Haziran"),
-                               QStringLiteral("Temmuz"), QStringLiteral("Ağustos"), QStringLiteral("Eylül"),
-                               QStringLiteral("Ekim"),   QStringLiteral("Kasım"),   QStringLiteral("Aralık")};
-    return m;
-}
-
-struct Date {
-    QString month;
-    QString year;
-};
+using Date = RowDate;
 
 // "Mar 2019", "2019", "03/2019"; empty for anything else.
 Date linkedInDate(const QString& text)
@@ -63,23 +51,7 @@ Date linkedInDate(const QString& text)
 
 void setDates(RecordRow& row, const QString& startText, const QString& endText)
 {
-    const Date start = linkedInDate(startText);
-    const Date end = linkedInDate(endText);
-    const bool ongoing = endText.trimmed().isEmpty() && !start.year.isEmpty();
-    row.insert(QStringLiteral("basla_ay"), start.month);
-    row.insert(QStringLiteral("basla_yil"), start.year);
-    row.insert(QStringLiteral("t_devam"), ongoing);
-    row.insert(QStringLiteral("bitis_ay"), ongoing ? QStringLiteral("Devam ediyor") : end.month);
-    row.insert(QStringLiteral("bitis_yil"), ongoing ? QString() : end.year);
-}
-
-QString joined(const QStringList& parts, const QString& sep)
-{
-    QStringList kept;
-    for (const QString& p : parts)
-        if (!p.trimmed().isEmpty())
-            kept << p.trimmed();
-    return kept.join(sep);
+    setRowDates(row, linkedInDate(startText), linkedInDate(endText), !endText.trimmed().isEmpty());
 }
 
 // LinkedIn writes web sites as "[PERSONAL:https://x.com,COMPANY:...]".
@@ -148,7 +120,7 @@ PersonRecord fromLinkedIn(const LinkedInFiles& files, QStringList& notes)
     RecordRow& p = r.person;
     const CsvTable profile(files.value(QStringLiteral("Profile.csv")));
     if (profile.rowCount() > 0) {
-        p.insert(QStringLiteral("ad"), joined({profile.value(0, QStringLiteral("First Name")),
+        p.insert(QStringLiteral("ad"), joinNonEmpty({profile.value(0, QStringLiteral("First Name")),
                                                profile.value(0, QStringLiteral("Last Name"))}, QStringLiteral(" ")));
         p.insert(QStringLiteral("adres"), profile.value(0, QStringLiteral("Address")));
         p.insert(QStringLiteral("posta_kodu"), profile.value(0, QStringLiteral("Zip Code")));
@@ -186,7 +158,7 @@ PersonRecord fromLinkedIn(const LinkedInFiles& files, QStringList& notes)
         RecordRow row{{QStringLiteral("egitim_kurum"), education.value(i, QStringLiteral("School Name"))},
                       {QStringLiteral("egitim"), education.value(i, QStringLiteral("Degree Name"))},
                       {QStringLiteral("aciklama"),
-                       richTextFrom(joined({education.value(i, QStringLiteral("Notes")),
+                       richTextFrom(joinNonEmpty({education.value(i, QStringLiteral("Notes")),
                                             education.value(i, QStringLiteral("Activities"))}, QStringLiteral("\n")))}};
         setDates(row, education.value(i, QStringLiteral("Start Date")), education.value(i, QStringLiteral("End Date")));
         r.rows[QStringLiteral("egitim")].append(row);
@@ -214,7 +186,7 @@ PersonRecord fromLinkedIn(const LinkedInFiles& files, QStringList& notes)
         Date date = linkedInDate(certifications.value(i, QStringLiteral("Finished On")));
         if (date.year.isEmpty())
             date = linkedInDate(certifications.value(i, QStringLiteral("Started On")));
-        QString text = joined({name, authority}, QStringLiteral(" – "));
+        QString text = joinNonEmpty({name, authority}, QStringLiteral(" – "));
         if (!date.year.isEmpty())
             text += QStringLiteral(" (%1)").arg(date.year);
         r.rows[QStringLiteral("t_sertifika")].append({{QStringLiteral("aciklama"), text}});

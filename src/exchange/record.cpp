@@ -212,4 +212,32 @@ ImportResult insertPerson(data::Database& db, PersonRecord record, const QString
     return result;
 }
 
+const QStringList& monthNames()
+{
+    static const QStringList m{QStringLiteral("Ocak"),   QStringLiteral("Şubat"),   QStringLiteral("Mart"),
+                               QStringLiteral("Nisan"),  QStringLiteral("Mayıs"),   QStringLiteral("Haziran"),
+                               QStringLiteral("Temmuz"), QStringLiteral("Ağustos"), QStringLiteral("Eylül"),
+                               QStringLiteral("Ekim"),   QStringLiteral("Kasım"),   QStringLiteral("Aralık")};
+    return m;
+}
+
+void setRowDates(RecordRow& row, const RowDate& start, const RowDate& end, bool endGiven)
+{
+    row.insert(QStringLiteral("basla_ay"), start.month);
+    row.insert(QStringLiteral("basla_yil"), start.year);
+    const bool ongoing = !endGiven && !start.year.isEmpty();
+    row.insert(QStringLiteral("t_devam"), ongoing);
+    row.insert(QStringLiteral("bitis_ay"), ongoing ? QStringLiteral("Devam ediyor") : end.month);
+    row.insert(QStringLiteral("bitis_yil"), ongoing ? QString() : end.year);
+}
+
+QString joinNonEmpty(const QStringList& parts, const QString& sep)
+{
+    QStringList kept;
+    for (const QString& p : parts)
+        if (!p.trimmed().isEmpty())
+            kept << p.trimmed();
+    return kept.join(sep);
+}
+
 } // namespace sorelta::exchange

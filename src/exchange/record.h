@@ -49,4 +49,20 @@ ImportResult insertPerson(data::Database& db, PersonRecord record, const QString
 // The twelve section tables in the order the data module opens them.
 const QStringList& sectionTables();
 
+// The month names a dated row stores, January first.
+const QStringList& monthNames();
+
+// A month and year as a dated row stores them.
+struct RowDate {
+    QString month; // Ocak..Aralık or empty
+    QString year;  // four digits or empty
+};
+
+// The dated columns of a row; no end date after a start date means the
+// item goes on.
+void setRowDates(RecordRow& row, const RowDate& start, const RowDate& end, bool endGiven);
+
+// The trimmed parts that are not empty, joined by `sep`.
+QString joinNonEmpty(const QStringList& parts, const QString& sep);
+
 } // namespace sorelta::exchange
