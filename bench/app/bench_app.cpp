@@ -4,6 +4,9 @@
 #include "generate.h"
 
 #include "app/mainwindow.h"
+#include "app/previewrender.h"
+#include "app/previewwindow.h"
+#include "data/datamodule.h"
 #include "app/shell.h"
 
 #include <QAbstractButton>
@@ -57,13 +60,13 @@ struct RunningShell {
 void BM_AppIdle(benchmark::State& state)
 {
     RunningShell running;
-    sorelta::app::MainWindow* w = running.shell->form1();
+    sorelta::app::MainWindow* w = running.shell->mainWindow();
     if (state.range(0) == 1) { // a page shown
         w->navigationButton(2)->click();
         settle();
     }
     for (auto _ : state)
-        w->AppIdle();
+        w->applyIdleRules();
     state.SetLabel(state.range(0) == 1 ? "page shown" : "start screen");
 }
 BENCHMARK(BM_AppIdle)->Arg(0)->Arg(1)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
@@ -72,11 +75,69 @@ BENCHMARK(BM_AppIdle)->Arg(0)->Arg(1)->Repetitions(9)->ReportAggregatesOnly(true
 void BM_IdleWithActions(benchmark::State& state)
 {
     RunningShell running;
-    sorelta::app::MainWindow* w = running.shell->form1();
+    sorelta::app::MainWindow* w = running.shell->mainWindow();
     for (auto _ : state)
         w->idleRefresh();
 }
 BENCHMARK(BM_IdleWithActions)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// A resize of the window with a page and the preview beside it: the time
+// until the layouts have placed everything at the new size.
+void BM_WindowResize(benchmark::State& state)
+{
+    RunningShell running;
+    sorelta::app::MainWindow* w = running.shell->mainWindow();
+    w->resize(1920, 1050);
+    w->showSection(3);
+    settle();
+    const QSize sizes[] = {QSize(1280, 800), QSize(1920, 1050)};
+    int flip = 0;
+    for (auto _ : state) {
+        w->resize(sizes[flip++ % 2]);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    state.counters["preview shown"] = w->previewPane()->isVisible();
+}
+BENCHMARK(BM_WindowResize)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// A stored edit with the preview beside the page: the time from the row
+// stored to the pane's new picture (copy, layout and painting off the GUI
+// thread included). Between edits the renderer's quiet spell passes, as it
+// does between a user's edits.
+void BM_PreviewPaneFollowsSavedEdit(benchmark::State& state)
+{
+    RunningShell running;
+    sorelta::app::MainWindow* w = running.shell->mainWindow();
+    w->resize(1920, 1050);
+    w->showSection(3);
+    settle();
+    sorelta::app::PreviewWindow* pane = w->previewPane();
+    sorelta::data::Dataset* jobs = running.shell->dataModule()->dataset(sorelta::data::Section::Deneyim);
+    int n = 0;
+    bool ok = pane->isVisible() && !jobs->isEmpty();
+    for (auto _ : state) {
+        if (!ok)
+            break;
+        state.PauseTiming();
+        QEventLoop quiet;
+        QTimer::singleShot(sorelta::app::PreviewRenderer::kMaxWaitMs + 50, &quiet, &QEventLoop::quit);
+        quiet.exec();
+        state.ResumeTiming();
+        QEventLoop loop;
+        auto c = QObject::connect(pane, &sorelta::app::PreviewWindow::updated, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, [&] { ok = false; loop.quit(); });
+        jobs->edit();
+        jobs->setValue(QStringLiteral("gorev"), QStringLiteral("Görev %1").arg(++n));
+        jobs->post();
+        loop.exec();
+        QObject::disconnect(c);
+    }
+    if (!ok)
+        state.SkipWithError("the pane did not follow the edit");
+}
+BENCHMARK(BM_PreviewPaneFollowsSavedEdit)->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartToWindowShown(benchmark::State& state)
 {

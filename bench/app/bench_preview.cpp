@@ -179,8 +179,8 @@ void BM_Preview_WindowMemory(benchmark::State& state)
         options.update.connectionTest = [] { return app::Reachability::Offline; };
         app::Shell shell(options);
         shell.showMainWindow();
-        app::MainWindow* w = shell.form1();
-        w->BtnCvClick();
+        app::MainWindow* w = shell.mainWindow();
+        w->showDesignPage();
         auto* controller = w->findChild<app::PreviewController*>();
         const bool withWindow = state.range(0) == 1;
         if (withWindow) {

@@ -44,6 +44,6 @@ int main(int argc, char** argv)
     options.update.connectionTest = [] { return sorelta::app::Reachability::Offline; };
     sorelta::app::Shell shell(options);
     FirstPaint probe;
-    shell.form1()->installEventFilter(&probe);
+    shell.mainWindow()->installEventFilter(&probe);
     return shell.exec();
 }

@@ -134,7 +134,7 @@ void BM_SwatchChangeAndRepaint(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         editors::Messages::setNextColor(QColor::fromHsv((n++ * 37) % 360, 200, 160));
-        design->Shp_SolRenkMouseDown();
+        design->pickSideColor();
         window.repaint();
     }
     editors::Messages::setSilent(false);

@@ -129,6 +129,22 @@ void BM_WriteDocx_Typical(benchmark::State& state)
 }
 BENCHMARK(BM_WriteDocx_Typical)->Unit(benchmark::kMillisecond);
 
+// The long fixture person in template N, written as DOCX (layout not timed).
+void BM_WriteDocx_Long(benchmark::State& state)
+{
+    const FixtureData d = longPerson();
+    const int number = int(state.range(0));
+    auto t = render::loadBuiltinTemplate(number);
+    render::prepareTemplate(*t, number, render::CvOptions{}, d);
+    const render::DisplayList list = render::layoutTemplate(*t, d);
+    qsizetype bytes = 0;
+    for (auto _ : state)
+        bytes = render::renderDocx(list, QStringLiteral("Cv")).size();
+    state.counters["bytes"] = double(bytes);
+    state.counters["sheets"] = double(list.sheets.size());
+}
+BENCHMARK(BM_WriteDocx_Long)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
 // Layout time against the number of experience rows (half-page descriptions).
 void BM_Layout_Rows(benchmark::State& state)
 {
@@ -191,6 +207,23 @@ void BM_ExportProcess_TypicalPdf(benchmark::State& state)
     state.counters["child_peak_MB"] = peakMb(RUSAGE_CHILDREN);
 }
 BENCHMARK(BM_ExportProcess_TypicalPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ExportProcess_TypicalDocx(benchmark::State& state)
+{
+    if (!QFile::exists(QStringLiteral("datacv.db")))
+        writeFixtureDatabase(typicalPerson(4), QStringLiteral("datacv.db"));
+    for (auto _ : state) {
+        QProcess p;
+        p.start(QStringLiteral(SORELTA_EXPORT_EXE), {QStringLiteral("cv.docx")});
+        p.waitForFinished(60000);
+        if (p.exitCode() != 0) {
+            state.SkipWithError(p.readAllStandardError().constData());
+            break;
+        }
+    }
+    state.counters["child_peak_MB"] = peakMb(RUSAGE_CHILDREN);
+}
+BENCHMARK(BM_ExportProcess_TypicalDocx)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One field of about 10 MB, exported by the exporter process: the time of
 // the whole run and the process's own peak memory. The shapes: a profile

@@ -4,7 +4,10 @@
 #include "app/uihelpers.h"
 
 #include <QDesktopServices>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <QPainter>
@@ -39,49 +42,80 @@ AboutDialog::AboutDialog(const QString& host, QWidget* parent)
     : QDialog(parent)
     , m_host(host)
 {
-    setObjectName(QStringLiteral("FrmHakkinda"));
     setWindowTitle(QStringLiteral("Hakkında"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setFont(designFont());
-    setFixedSize(475, 238);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    auto* panel = place<QWidget>(this, "Panel1", 0, 0, 475, 115);
+    // the description on a coloured band, the picture and the version and
+    // site under it, and a coloured strip with KAPAT
+    auto* panel = new QWidget(this);
     panel->setAutoFillBackground(true);
     QPalette panelPal = panel->palette();
     panelPal.setColor(QPalette::Window, kCaptionGradient);
     panel->setPalette(panelPal);
-    m_description = place<QLabel>(panel, "Label1", 10, 10, 455, 95);
+    m_description = new QLabel(panel);
     m_description->setWordWrap(true);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_description->setMinimumSize(455, 95);
     QPalette black = m_description->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     m_description->setPalette(black);
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(10, 10, 10, 10);
+    panelLayout->addWidget(m_description);
 
-    auto* image = place<QLabel>(this, "Image1", 9, 117, 102, 115);
+    auto* image = new QLabel(this);
     image->setPixmap(aboutPicture(QSize(98, 115), devicePixelRatioF()));
+    image->setFixedSize(102, 115);
 
-    place<QLabel>(this, "Label3", 154, 126, 64, 24, QStringLiteral("Versiyon:"));
-    m_version = place<QLabel>(this, "Label4", 220, 126, 120, 24, QStringLiteral("xx"));
-    place<QLabel>(this, "Label2", 154, 154, 64, 24, QStringLiteral("WebSite:"));
-    m_link = place<QLabel>(this, "LinkLabel1", 220, 150, 250, 30);
+    auto* versionCaption = new QLabel(QStringLiteral("Versiyon:"), this);
+    m_version = new QLabel(QStringLiteral("xx"), this);
+    versionCaption->setBuddy(m_version);
+    auto* siteCaption = new QLabel(QStringLiteral("WebSite:"), this);
+    m_link = new QLabel(this);
     m_link->setFont(designFont(20, true));
     m_link->setTextFormat(Qt::RichText);
     m_link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(m_link, &QLabel::linkActivated, this, &AboutDialog::LinkLabel1LinkClick);
+    m_link->setAccessibleName(QStringLiteral("Web sitesi"));
+    connect(m_link, &QLabel::linkActivated, this, &AboutDialog::openHomePage);
+    auto* facts = new QGridLayout;
+    facts->addWidget(versionCaption, 0, 0);
+    facts->addWidget(m_version, 0, 1);
+    facts->addWidget(siteCaption, 1, 0);
+    facts->addWidget(m_link, 1, 1);
+    facts->setColumnStretch(1, 1);
+    facts->setRowStretch(2, 1);
 
-    auto* strip = place<QWidget>(this, "Shape1", 0, 198, 475, 40);
+    auto* strip = new QWidget(this);
     strip->setAutoFillBackground(true);
     strip->setPalette(panelPal);
-    strip->lower(); // the picture stands over the strip
-
-    auto* close = place<QPushButton>(this, "Button1", 372, 202, 94, 31, QStringLiteral("KAPAT"));
+    auto* close = new QPushButton(QStringLiteral("KAPAT"), strip);
+    close->setMinimumSize(94, 31);
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(9, 4, 9, 4);
+    stripLayout->addStretch(1);
+    stripLayout->addWidget(close);
+
+    auto* middle = new QHBoxLayout;
+    middle->setContentsMargins(9, 2, 9, 2);
+    middle->addWidget(image);
+    middle->addSpacing(40);
+    middle->addLayout(facts, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(panel);
+    layout->addLayout(middle, 1);
+    layout->addWidget(strip);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void AboutDialog::setVersion(const QString& version)
@@ -91,11 +125,11 @@ void AboutDialog::setVersion(const QString& version)
 
 void AboutDialog::showEvent(QShowEvent* event)
 {
-    FormShow();
+    fillTexts();
     QDialog::showEvent(event);
 }
 
-void AboutDialog::FormShow()
+void AboutDialog::fillTexts()
 {
     m_link->setText(linkMarkup(homePageUrl(m_host), siteName(m_host)));
     m_description->setText(
@@ -104,7 +138,7 @@ void AboutDialog::FormShow()
                        "önerilerinizi aşağıdaki linkte belirtebilirsiniz."));
 }
 
-void AboutDialog::LinkLabel1LinkClick(const QString& link)
+void AboutDialog::openHomePage(const QString& link)
 {
     QDesktopServices::openUrl(QUrl(link));
 }

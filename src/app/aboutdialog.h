@@ -14,12 +14,15 @@ public:
     // `host`: the maker's web host, for the link.
     explicit AboutDialog(const QString& host, QWidget* parent);
 
-    // Label4, the version beside "Versiyon:".
+    // The version beside "Versiyon:".
     void setVersion(const QString& version);
+    QLabel* descriptionLabel() const { return m_description; }
+    QLabel* versionLabel() const { return m_version; }
+    QLabel* linkLabel() const { return m_link; }
 
 public slots:
-    void FormShow();
-    void LinkLabel1LinkClick(const QString& link);
+    void fillTexts();
+    void openHomePage(const QString& link);
 
 protected:
     void showEvent(QShowEvent* event) override;

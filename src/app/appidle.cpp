@@ -4,6 +4,7 @@
 #include "app/idletargets.h"
 
 #include "app/datasetactions.h"
+#include "app/previewwindow.h"
 #include "app/titlesdialog.h"
 #include "app/uihelpers.h"
 #include "data/datamodule.h"
@@ -20,11 +21,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 
 namespace sorelta::app {
 
 namespace {
+
+// The preview beside a page shows only where it can be read.
+constexpr int kPreviewMinWidth = 260;
 
 bool holdsPicture(const QWidget* image)
 {
@@ -127,14 +132,14 @@ void MainWindow::resolveIdleTargets()
             t.sectionData[size_t(i)] = m_dataM->dataset(sectionInfo(i).section);
     }
 
-    if (m_frmButton) {
+    if (m_titlesDialog) {
         for (int n = 1; n <= kSectionCount; ++n) {
-            t.titleEdits[size_t(n - 1)] = m_frmButton->titleEdit(n);
+            t.titleEdits[size_t(n - 1)] = m_titlesDialog->titleEdit(n);
             t.defaultTitles[size_t(n - 1)] = TitlesDialog::defaultText(n);
             t.titleButtons[size_t(n - 1)] = m_navButtons[size_t(pageOfTitleEdit(n))];
         }
-        t.titlesReset = m_frmButton->resetButton();
-        t.titlesSave = m_frmButton->saveButton();
+        t.titlesReset = m_titlesDialog->resetButton();
+        t.titlesSave = m_titlesDialog->saveButton();
     }
 }
 
@@ -145,13 +150,13 @@ QStringList MainWindow::missingIdleTargets() const
 
 void MainWindow::idleRefresh()
 {
-    AppIdle();
+    applyIdleRules();
     // the buttons bound to data-set actions follow at the same time
     for (DataSetAction* a : std::as_const(m_actions))
         a->updateState();
 }
 
-void MainWindow::AppIdle()
+void MainWindow::applyIdleRules()
 {
     if (!m_idle)
         return;
@@ -197,7 +202,7 @@ void MainWindow::AppIdle()
         setVisibleIf(t.imageFormat, selectedItem(t.graphStyle) != int(data::GraphStyle::Text));
 
     // 9. the new-version notice
-    setVisibleIf(m_panelInt, m_labelPc->text() != m_labelWeb->text());
+    setVisibleIf(m_updateNotice, m_version != m_labelWeb->text());
 
     // 10. references "on request" only while references are printed
     setEnabledIf(t.chkRefTalep, isChecked(t.chkRef));
@@ -227,6 +232,27 @@ void MainWindow::AppIdle()
     for (int i = 0; i < kSectionCount && !differsFromButtons; ++i)
         differsFromButtons = t.titleEdits[size_t(i)] && t.titleButtons[size_t(i)]->text() != t.titleEdits[size_t(i)]->text();
     setEnabledIf(t.titlesSave, differsFromButtons);
+
+    // 16. the right side: the first steps while there is no person; the
+    // person's CV beside the page (or alone while no page is shown) when
+    // the preview is wanted and has room; the design page has its own
+    const bool designShown = pagesShown && active == kCvPage;
+    const bool startShown = !pagesShown && (!anyPerson || !m_previewWanted);
+    const QString startText = anyPerson
+        ? QStringLiteral("Soldaki bölüm düğmeleriyle seçili kişinin CV'sini düzenleyin; "
+                         "CV düğmesi şablonu ve renkleri seçtirir.")
+        : QStringLiteral("Başlamak için yeni bir CV oluşturun ya da örnek CV'yi açıp üzerinde değişiklik yapın.");
+    if (m_startText->text() != startText)
+        m_startText->setText(startText);
+    setVisibleIf(m_newCvButton, !anyPerson);
+    setVisibleIf(m_sampleCvButton, !anyPerson);
+    setVisibleIf(m_startPanel, startShown);
+    const bool sideInUse = pagesShown || startShown || !m_updateNotice->isHidden();
+    setVisibleIf(m_pageSide, sideInUse);
+    if (m_previewPane) {
+        const int room = m_splitter->width() - (sideInUse ? m_pageSide->minimumWidth() : 0);
+        setVisibleIf(m_previewPane, m_previewWanted && anyPerson && !designShown && room >= kPreviewMinWidth);
+    }
 }
 
 } // namespace sorelta::app

@@ -11,12 +11,28 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QStandardPaths>
 #include <stdexcept>
 #include <string>
 
 namespace sorelta::app {
 
 using editors::Messages;
+
+QString proposedCvPath(const QString& personName, const QString& folder, bool docx)
+{
+    QString name;
+    for (const QChar c : personName.simplified()) {
+        const bool refused = c.category() == QChar::Other_Control || QStringLiteral("\\/:*?\"<>|").contains(c);
+        name += refused ? QLatin1Char('_') : c;
+    }
+    // no hidden file, no name that ends in a dot
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    name = name.left(100).trimmed();
+    const QString base = name.isEmpty() ? QStringLiteral("CV") : name + QStringLiteral(" - CV");
+    return QDir(folder).filePath(base + (docx ? QStringLiteral(".docx") : QStringLiteral(".pdf")));
+}
 
 CvOutput::CvOutput(QWidget* window, data::DataModule* dm, const QVector<render::TemplateEntry>& templates)
     : m_window(window)
@@ -44,15 +60,21 @@ void CvOutput::run(int templateIndex, const render::CvOptions& options)
     render::prepareTemplate(tmpl, options, *m_dm);
 
     const bool docx = options.outputFormat == render::OutputFormat::Docx;
-    QString& last = docx ? m_lastDocx : m_lastPdf;
+    // never the last file's name: that may be another person's CV
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString proposed = proposedCvPath(m_dm->xPersonel()->asString(QStringLiteral("ad")),
+                                            QDir(documents).exists() ? documents : QDir::homePath(), docx);
     const QString path = docx
         ? Messages::saveFile(m_window, QStringLiteral("Cv Kaydet"), QStringLiteral("Word Dosyaları (*.docx)"),
-                             QStringLiteral("docx"), last)
+                             QStringLiteral("docx"), proposed)
         : Messages::saveFile(m_window, QStringLiteral("Cv Kaydet"), QStringLiteral("PDF Dosyaları (*.pdf)"),
-                             QStringLiteral("pdf"), last);
+                             QStringLiteral("pdf"), proposed);
     if (path.isEmpty())
         return;
-    last = path;
+    if (QFileInfo::exists(path)
+        && !Messages::confirm(m_window, QStringLiteral("\"%1\" dosyası zaten var.\nYerine yeni Cv yazılsın mı?")
+                                            .arg(QDir::toNativeSeparators(path))))
+        return;
 
     // writing blocks the window; a progress window says so meanwhile
     QProgressDialog progress(QStringLiteral("Cv hazırlanıyor..."), QString(), 0, 0, m_window);

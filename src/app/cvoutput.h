@@ -17,9 +17,10 @@ namespace sorelta::app {
 
 // "HAZIRLA": prepares the chosen template for the current person with the
 // live options, asks where to save (PDF or DOCX), lays the CV out, writes
-// it and opens it. Each template is loaded on first use and kept; each
-// save dialog proposes the name last chosen in it. When no program can
-// open the written file, a message says where it was saved.
+// it and opens it. Each template is loaded on first use and kept. The save
+// dialog proposes "<Ad Soyad> - CV.pdf" (or .docx) in the user's documents
+// folder; replacing a file is asked first. When no program can open the
+// written file, a message says where it was saved.
 class CvOutput {
 public:
     // `templates`: the design page's templates, in its order.
@@ -36,8 +37,11 @@ private:
     data::DataModule* m_dm;
     QVector<render::TemplateEntry> m_entries;
     std::map<QString, std::unique_ptr<render::Template>> m_templates; // by source
-    QString m_lastPdf = QStringLiteral("Cv");
-    QString m_lastDocx = QStringLiteral("Cv");
 };
+
+// The file name the save dialog proposes for a person's CV: "<name> - CV"
+// with the suffix, in `folder`; characters no file system takes become
+// "_"; without a name, "CV".
+QString proposedCvPath(const QString& personName, const QString& folder, bool docx);
 
 } // namespace sorelta::app

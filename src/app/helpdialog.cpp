@@ -4,7 +4,8 @@
 #include "editors/messages.h"
 
 #include <QFile>
-#include <QFrame>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTextDocument>
@@ -18,34 +19,43 @@ HelpDialog::HelpDialog(const QString& helpFile, QWidget* parent)
     : QDialog(parent)
     , m_file(helpFile)
 {
-    setObjectName(QStringLiteral("FrmYardim"));
     setWindowTitle(QStringLiteral("Yardım"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+                   | Qt::WindowMaximizeButtonHint);
     setFont(designFont());
-    setFixedSize(666, 499);
+    // the old size at least; it grows with the reader's wish
+    setMinimumSize(480, 360);
+    resize(666, 499);
 
-    auto* panel = place<QFrame>(this, "Panel1", 0, 0, 666, 499 - 40);
-    m_edit = place<QTextEdit>(panel, "RichEdit1", 10, 10, 666 - 20, 499 - 40 - 20);
+    m_edit = new QTextEdit(this);
+    m_edit->setAccessibleName(QStringLiteral("Yardım metni"));
     m_edit->setFont(designFont());
     m_edit->document()->setDefaultFont(designFont());
     m_edit->document()->setDocumentMargin(10);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_edit->setAcceptRichText(true);
 
-    auto* close = place<QPushButton>(this, "Button1", 553, 463, 94, 31, QStringLiteral("KAPAT"));
+    auto* close = new QPushButton(QStringLiteral("KAPAT"), this);
+    close->setMinimumSize(94, 31);
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_edit, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
 }
 
 void HelpDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        loadHelpText();
 }
 
-void HelpDialog::FormShow()
+void HelpDialog::loadHelpText()
 {
     QFile f(m_file);
     if (!f.open(QIODevice::ReadOnly)) {

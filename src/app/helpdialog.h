@@ -17,7 +17,7 @@ public:
     QTextEdit* editor() const { return m_edit; }
 
 public slots:
-    void FormShow();
+    void loadHelpText();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,9 +1,15 @@
 #include "app/mainwindow.h"
 
 #include "app/cvoutput.h"
+#include "app/designchoiceskeeper.h"
+#include "app/previewcontroller.h"
+#include "app/previewwindow.h"
+#include "app/samplecv.h"
 
 #include "app/aboutdialog.h"
+#include "app/backupdialog.h"
 #include "app/datasetactions.h"
+#include "app/exchangeactions.h"
 #include "app/guard.h"
 #include "app/helpdialog.h"
 #include "app/idletargets.h"
@@ -13,8 +19,10 @@
 #include "app/titlesdialog.h"
 #include "app/uihelpers.h"
 #include "data/datamodule.h"
+#include "data/designchoices.h"
 #include "data/maintenance.h"
 #include "data/persons.h"
+#include "editors/capitalize.h"
 #include "editors/dates.h"
 #include "editors/listpage.h"
 #include "editors/messages.h"
@@ -23,11 +31,17 @@
 #include "sorelta_version.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QSplitter>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,6 +52,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 namespace sorelta::app {
@@ -46,12 +61,45 @@ using editors::Messages;
 
 namespace {
 
-constexpr int kPanel1Width = 308;
-constexpr int kPanel2Width = 684;
-constexpr int kPanelHeight = 544;
+// The left panel's width and the page area's least size at the window
+// font's size; a larger font widens both.
+constexpr int kSidePanelWidth = 308;
+constexpr QSize kPageAreaMin(684, 544);
 
 const QString kChk = QStringLiteral("Chk");
 const QString kBtn = QStringLiteral("Btn");
+// Window state in set.cv: size, place and maximised state, the splitter,
+// and whether the preview is shown beside the pages.
+const QString kWindow = QStringLiteral("Pencere");
+const QString kGeometryKey = QStringLiteral("Geometri");
+const QString kSplitterKey = QStringLiteral("Bolme");
+const QString kPreviewKey = QStringLiteral("Onizleme");
+
+// How much larger the window font is than the design font.
+double fontScale(const QWidget* w)
+{
+    const double design = QFontMetricsF(designFont()).height();
+    return qMax(1.0, QFontMetricsF(w->font()).height() / design);
+}
+
+// The green square on a section button while its section holds rows.
+class DataMarker : public QWidget {
+public:
+    explicit DataMarker(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedWidth(20);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(QRect((width() - 4) / 2, (height() - 4) / 2, 4, 4), QColor(56, 181, 80));
+    }
+};
 
 } // namespace
 
@@ -59,29 +107,34 @@ MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
     : QMainWindow(parent)
     , m_options(options)
 {
-    setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sorelta " SORELTA_VERSION));
-    setFont(designFont());
-    // a system menu and a minimise box, but no maximise box
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // the design font, or the application's where that is larger
+    setFont(designFont(qMax(15, QApplication::font().pixelSize())));
+    m_version = QStringLiteral(SORELTA_VERSION);
 
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    central->setMinimumSize(kPanel1Width + kPanel2Width, kPanelHeight);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
 
-    auto* panel1 = place<QFrame>(central, "Panel1", 0, 0, kPanel1Width, kPanelHeight);
-    auto* panel2 = place<QFrame>(central, "Panel2", kPanel1Width, 0, kPanel2Width, kPanelHeight);
-    m_panel1 = panel1;
-    m_panel2 = panel2;
     buildActions();
-    buildLeftPanel(panel1);
-    buildRightPanel(panel2);
+    m_sidePanel = buildSidePanel();
+    m_pageSide = buildPageSide();
+    m_splitter = new QSplitter(Qt::Horizontal, central);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(m_pageSide);
+    m_splitter->setStretchFactor(0, 1);
+    layout->addWidget(m_sidePanel);
+    layout->addWidget(m_splitter, 1);
     buildPages();
     buildMenus();
-    resize(kPanel1Width + kPanel2Width, menuBar()->sizeHint().height() + kPanelHeight);
+    const double scale = fontScale(this);
+    central->setMinimumSize(qRound((kSidePanelWidth + kPageAreaMin.width()) * scale),
+                            qRound(kPageAreaMin.height() * scale));
+    resize(kSidePanelWidth + kPageAreaMin.width(), menuBar()->sizeHint().height() + kPageAreaMin.height());
 
-    FormCreate();
+    runUpdateCheck();
 }
 
 MainWindow::~MainWindow() = default;
@@ -91,163 +144,212 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildActions()
 {
     auto* list = new QObject(this);
-    list->setObjectName(QStringLiteral("ActionList1"));
     for (int i = 0; i < actionCount(); ++i)
         m_actions.append(new DataSetAction(actionTable()[i], list));
 }
 
-void MainWindow::buildLeftPanel(QWidget* panel)
+QWidget* MainWindow::buildSidePanel()
 {
-    m_grid = place<QTableView>(panel, "DBGrid1", 13, 10, 283, 101);
+    auto* panel = new QFrame(this);
+    panel->setFixedWidth(qRound(kSidePanelWidth * fontScale(this)));
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(13, 10, 12, 10);
+    column->setSpacing(8);
 
-    auto* newPerson = place<QToolButton>(panel, "SpeedButton4", 13, 119, 61, 67);
-    auto* deletePerson = place<QToolButton>(panel, "SpeedButton5", 82, 119, 59, 67);
-    for (QToolButton* b : {newPerson, deletePerson})
+    m_grid = new QTableView(panel);
+    m_grid->setAccessibleName(QStringLiteral("Kişiler"));
+    m_grid->setMinimumHeight(101);
+    column->addWidget(m_grid, 1);
+
+    auto tool = [panel](const QString& tip, int image) {
+        auto* b = new QToolButton(panel);
+        b->setToolTip(tip);
+        b->setAccessibleName(tip);
         b->setIconSize(QSize(16, 16));
-
-    auto* cv = place<QPushButton>(panel, "BtnCv", 149, 119, 111, 67, QStringLiteral("CV"));
+        if (image >= 0)
+            b->setIcon(ImageList::icon(image));
+        return b;
+    };
+    m_newPerson = tool(QStringLiteral("Yeni kişi"), 17);
+    m_deletePerson = tool(QStringLiteral("Kişiyi sil"), 1);
+    for (QToolButton* b : {m_newPerson, m_deletePerson}) {
+        b->setMinimumSize(59, 67);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    auto* cv = new QPushButton(QStringLiteral("CV"), panel);
     cv->setToolTip(QStringLiteral("Cv Hazırla"));
+    cv->setMinimumHeight(67);
+    cv->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_navButtons[kCvPage] = cv;
-
-    m_toggle = place<QToolButton>(panel, "Btn_AcKapa", 268, 119, 29, 32);
-    m_toggle->setToolTip(QStringLiteral("Aç & Kapat"));
-    m_toggle->setIconSize(QSize(16, 16));
+    m_toggle = tool(QStringLiteral("Aç & Kapat: sayfaları göster ya da gizle"), -1);
     setToggleImage(9);
-
-    auto* gear = place<QToolButton>(panel, "SpeedButton2", 268, 157, 29, 28);
-    gear->setIcon(ImageList::icon(16));
-    gear->setIconSize(QSize(16, 16));
+    m_titlesButton = tool(QStringLiteral("Buton İsimleri: bölüm başlıklarını değiştir"), 16);
+    for (QToolButton* b : {m_toggle, m_titlesButton})
+        b->setFixedWidth(29);
+    m_toggle->setMinimumHeight(32);
+    m_titlesButton->setMinimumHeight(28);
+    auto* small = new QVBoxLayout;
+    small->setSpacing(6);
+    small->addWidget(m_toggle);
+    small->addWidget(m_titlesButton);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(m_newPerson);
+    row->addWidget(m_deletePerson);
+    row->addWidget(cv, 1);
+    row->addLayout(small);
+    column->addLayout(row);
 
     // five full-width buttons, then four rows of two
-    struct Place {
-        int page, x, y, w, h;
+    static constexpr struct {
+        int page, row, col;
+    } kPlaces[kSectionCount] = {
+        {0, 0, -1}, {1, 1, -1}, {2, 2, -1}, {3, 3, -1}, {4, 4, -1}, {5, 5, 0},   {6, 5, 1},
+        {7, 6, 0},  {8, 6, 1},  {10, 7, 0}, {9, 7, 1},  {11, 8, 0}, {12, 8, 1},
     };
-    static constexpr Place kPlaces[kSectionCount] = {
-        {0, 13, 194, 283, 29},  {1, 13, 230, 283, 29},  {2, 13, 266, 283, 29},  {3, 13, 302, 283, 29},
-        {4, 13, 338, 283, 29},  {5, 13, 373, 137, 29},  {6, 159, 373, 137, 29}, {7, 13, 409, 137, 29},
-        {8, 159, 409, 137, 29}, {10, 13, 446, 137, 28}, {9, 159, 446, 137, 28}, {11, 13, 482, 137, 28},
-        {12, 159, 482, 137, 28},
-    };
-    for (const Place& p : kPlaces) {
-        const SectionInfo& s = sectionInfo(p.page);
-        auto* b = place<QPushButton>(panel, s.button, p.x, p.y, p.w, p.h);
+    auto* sections = new QGridLayout;
+    sections->setHorizontalSpacing(9);
+    sections->setVerticalSpacing(7);
+    for (const auto& p : kPlaces) {
+        auto* b = new QPushButton(panel);
+        b->setMinimumHeight(28);
+        // the caption is fitted to the button, never the button to it
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        auto* inside = new QHBoxLayout(b);
+        inside->setContentsMargins(0, 0, 0, 0);
+        inside->addStretch(1);
+        auto* marker = new DataMarker(b);
+        marker->hide();
+        inside->addWidget(marker);
+        m_markers[size_t(p.page)] = marker;
         m_navButtons[size_t(p.page)] = b;
+        if (p.col < 0)
+            sections->addWidget(b, p.row, 0, 1, 2);
+        else
+            sections->addWidget(b, p.row, p.col);
         setButtonCaption(p.page, defaultTitle(p.page));
     }
-    // the markers lie over the right end of their buttons
-    for (const Place& p : kPlaces) {
-        auto* marker = place<QWidget>(panel, sectionInfo(p.page).marker, p.x + p.w - 20, p.y, 20, p.h);
-        marker->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* dot = place<QFrame>(marker, nullptr, 8, (p.h - 4) / 2, 4, 4);
-        dot->setAutoFillBackground(true);
-        QPalette pal = dot->palette();
-        pal.setColor(QPalette::Window, QColor(56, 181, 80));
-        dot->setPalette(pal);
-        marker->hide();
-        m_markers[size_t(p.page)] = marker;
-    }
+    column->addLayout(sections);
 
-    using Handler = void (MainWindow::*)();
-    static constexpr Handler kNavHandlers[kPageCount] = {
-        &MainWindow::BtnKisiselClick, &MainWindow::BtnProfilClick, &MainWindow::BtnEgitimClick,
-        &MainWindow::BtnIsClick, &MainWindow::BtnBeceriClick, &MainWindow::BtnDilClick,
-        &MainWindow::BtnKursClick, &MainWindow::BtnRefClick, &MainWindow::BtnYayinClick,
-        &MainWindow::BtnIlgiClick, &MainWindow::BtnSertifikaClick, &MainWindow::BtnSosyalClick,
-        &MainWindow::BtnOzelClick, &MainWindow::BtnCvClick,
-    };
-    for (int i = 0; i < kPageCount; ++i) {
-        const Handler h = kNavHandlers[i];
-        connect(m_navButtons[size_t(i)], &QAbstractButton::clicked, this, [this, h] { guarded(this, [&] { (this->*h)(); }); });
-    }
-    connect(m_toggle, &QToolButton::clicked, this, [this] { guarded(this, [this] { Btn_AcKapaClick(); }); });
-    connect(gear, &QToolButton::clicked, this, [this] { guarded(this, [this] { Butonsimleri1Click(); }); });
-    connect(m_grid, &QTableView::clicked, this, [this] { guarded(this, [this] { DBGrid1CellClick(); }); });
+    for (int i = 0; i < kPageCount; ++i)
+        connect(m_navButtons[size_t(i)], &QAbstractButton::clicked, this, [this, i] { guarded(this, [&] { showSection(i); }); });
+    connect(m_toggle, &QToolButton::clicked, this, [this] { guarded(this, [this] { togglePageArea(); }); });
+    connect(m_titlesButton, &QToolButton::clicked, this, [this] { guarded(this, [this] { editSectionTitles(); }); });
+    connect(m_grid, &QTableView::clicked, this, [this] { guarded(this, [this] { personClicked(); }); });
+    return panel;
 }
 
-void MainWindow::buildRightPanel(QWidget* panel)
+QWidget* MainWindow::buildPageSide()
 {
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
+    auto* side = new QFrame(this);
+    side->setAutoFillBackground(true);
+    QPalette pal = side->palette();
     pal.setColor(QPalette::Window, QColor(227, 227, 227)); // the 3-D light colour
-    panel->setPalette(pal);
+    side->setPalette(pal);
+    side->setMinimumSize(kPageAreaMin * fontScale(this));
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(10, 10, 10, 10);
 
-    auto* caption = place<QLabel>(panel, "Label1", 65, 205, 533, 54, QStringLiteral("Free  Sorelta"));
-    QFont impact;
-    impact.setFamilies({QStringLiteral("Impact"), QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans")});
-    impact.setPixelSize(43);
-    impact.setBold(true);
-    caption->setFont(impact);
-    caption->setAlignment(Qt::AlignCenter);
-    caption->setEnabled(false); // drawn greyed
-    QPalette grey = caption->palette();
-    grey.setColor(QPalette::Disabled, QPalette::WindowText, QColor(160, 160, 160));
-    caption->setPalette(grey);
-
-    m_labelPc = place<QLabel>(panel, "LabelPc", 0, 0, 30, 20, QStringLiteral(SORELTA_VERSION));
-    m_labelPc->setFont(designFont(15, true));
-    m_labelPc->setTextFormat(Qt::PlainText);
-    m_labelPc->hide();
-
-    m_panelInt = place<QFrame>(panel, "Panel_Int", 191, 165, 271, 41);
-    auto* notice = place<QLabel>(m_panelInt, "Label25", 48, 8, 80, 24, QStringLiteral("Yeni sürüm:"));
-    notice->adjustSize();
-    m_labelWeb = place<QLabel>(m_panelInt, "LabelWeb", 130, 8, 30, 24, QStringLiteral("X.X"));
+    // the new-version notice
+    m_updateNotice = new QFrame(side);
+    auto* notice = new QHBoxLayout(m_updateNotice);
+    notice->setContentsMargins(0, 0, 0, 0);
+    notice->addStretch(1);
+    notice->addWidget(new QLabel(QStringLiteral("Yeni sürüm:"), m_updateNotice));
+    m_labelWeb = new QLabel(QStringLiteral("X.X"), m_updateNotice);
     m_labelWeb->setTextFormat(Qt::PlainText);
     m_labelWeb->setFont(designFont(15, true));
     QPalette red = m_labelWeb->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     m_labelWeb->setPalette(red);
-    m_labelWeb->adjustSize();
-    m_labelIncele = place<QLabel>(m_panelInt, "LabelIncele", 162, 8, 60, 24, QStringLiteral("İNCELE"));
+    notice->addWidget(m_labelWeb);
+    m_labelIncele = new QLabel(QStringLiteral("İNCELE"), m_updateNotice);
     m_labelIncele->setTextFormat(Qt::PlainText);
-    m_labelIncele->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    m_labelIncele->adjustSize();
-    connect(m_labelIncele, &QLabel::linkActivated, this,
-            [this](const QString& link) { guarded(this, [&] { LabelInceleLinkClick(link); }); });
-    m_panelInt->hide();
+    m_labelIncele->setOpenExternalLinks(false);
+    connect(m_labelIncele, &QLabel::linkActivated, this, &MainWindow::openDownloadPage);
+    notice->addWidget(m_labelIncele);
+    notice->addStretch(1);
+    m_updateNotice->hide();
+    column->addWidget(m_updateNotice);
 
-    m_pageControl = place<QTabWidget>(panel, "PageControl1", 10, 10, kPanel2Width - 20, kPanelHeight - 20);
+    // what shows while no page does: the first steps
+    m_startPanel = new QWidget(side);
+    auto* start = new QVBoxLayout(m_startPanel);
+    start->addStretch(2);
+    m_startText = new QLabel(m_startPanel);
+    m_startText->setAlignment(Qt::AlignCenter);
+    m_startText->setWordWrap(true);
+    QFont big = font();
+    big.setPixelSize(qRound(font().pixelSize() * 1.3));
+    m_startText->setFont(big);
+    start->addWidget(m_startText);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* newCv = new QPushButton(QStringLiteral("Yeni CV"), m_startPanel);
+    auto* sampleCv = new QPushButton(QStringLiteral("Örnek CV'yi aç"), m_startPanel);
+    sampleCv->setToolTip(QStringLiteral("Örnek bir kişiyi listeye ekler; istediğiniz zaman silebilirsiniz"));
+    for (QPushButton* b : {newCv, sampleCv}) {
+        b->setMinimumSize(160, 40);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    m_newCvButton = newCv;
+    m_sampleCvButton = sampleCv;
+    start->addLayout(buttons);
+    start->addStretch(3);
+    connect(newCv, &QPushButton::clicked, this, [this] { guarded(this, [this] { action(QStringLiteral("Personel_Yeni"))->execute(); }); });
+    connect(sampleCv, &QPushButton::clicked, this, [this] { guarded(this, [this] { addSamplePerson(); }); });
+    column->addWidget(m_startPanel, 1);
+
+    m_pageControl = new QTabWidget(side);
+    m_pageArea = m_pageControl;
+    column->addWidget(m_pageControl, 1);
+    return side;
 }
 
 void MainWindow::buildMenus()
 {
     QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu1"));
-    auto named = [](QAction* a, const char* name) {
-        a->setObjectName(QLatin1String(name));
+    auto connectItem = [this](QAction* a, void (MainWindow::*slot)()) {
+        connect(a, &QAction::triggered, this, [this, slot] { guarded(this, [&] { (this->*slot)(); }); });
         return a;
-    };
-    auto connectItem = [this](QAction* a, void (MainWindow::*h)()) {
-        connect(a, &QAction::triggered, this, [this, h] { guarded(this, [&] { (this->*h)(); }); });
     };
 
     QMenu* file = bar->addMenu(QStringLiteral("Dosya"));
-    file->setObjectName(QStringLiteral("Dosya1"));
+    m_fileMenu = file;
     QMenu* database = file->addMenu(ImageList::icon(19), QStringLiteral("Veritabanı İşlemleri"));
-    database->setObjectName(QStringLiteral("Veritabaniislemleri1"));
-    named(database->menuAction(), "Veritabaniislemleri1");
-    connectItem(named(database->addAction(ImageList::icon(20), QStringLiteral("Verileri Yedekle")), "Dosya2"),
-                &MainWindow::Dosya2Click);
-    connectItem(named(database->addAction(ImageList::icon(22), QStringLiteral("Verileri Onar")), "VerileriOnar1"),
-                &MainWindow::VerileriOnar1Click);
-    connectItem(named(database->addAction(ImageList::icon(21), QStringLiteral("Yedeğİ Geri Yükle")), "YedekYkle1"),
-                &MainWindow::YedekYkle1Click);
-    named(file->addSeparator(), "VerileriOnar2");
+    m_menu.backup = connectItem(database->addAction(ImageList::icon(20), QStringLiteral("Verileri Yedekle")),
+                                &MainWindow::backupDatabase);
+    m_menu.repair = connectItem(database->addAction(ImageList::icon(22), QStringLiteral("Verileri Onar")),
+                                &MainWindow::repairDatabase);
+    m_menu.restore = connectItem(database->addAction(ImageList::icon(21), QStringLiteral("Yedeği Geri Yükle")),
+                                 &MainWindow::restoreBackup);
+    addExchangeMenus(file, this, [this] { return m_dataM; });
+    file->addSeparator();
     // "Kapat" closes the main window, which ends the program
-    QAction* close = named(file->addAction(QStringLiteral("Kapat")), "Kapat1");
-    connect(close, &QAction::triggered, this, &QWidget::close);
+    m_menu.close = file->addAction(QStringLiteral("Kapat"));
+    connect(m_menu.close, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* view = bar->addMenu(QStringLiteral("Görünüm"));
+    m_menu.previewPane = view->addAction(QStringLiteral("CV önizlemesini sayfaların yanında göster"));
+    m_menu.previewPane->setCheckable(true);
+    m_menu.previewPane->setChecked(m_previewWanted);
+    m_menu.previewPane->setShortcut(QKeySequence(Qt::Key_F6));
+    connect(m_menu.previewPane, &QAction::toggled, this, &MainWindow::setPreviewWanted);
 
     QMenu* settings = bar->addMenu(QStringLiteral("Ayarlar"));
-    settings->setObjectName(QStringLiteral("Ayarlar1"));
-    connectItem(named(settings->addAction(ImageList::icon(16), QStringLiteral("Buton İsimleri")), "Butonsimleri1"),
-                &MainWindow::Butonsimleri1Click);
+    m_menu.titles = connectItem(settings->addAction(ImageList::icon(16), QStringLiteral("Buton İsimleri")),
+                                &MainWindow::editSectionTitles);
+    m_autoCapitals = settings->addAction(QStringLiteral("Otomatik büyük harf"));
+    m_autoCapitals->setCheckable(true);
+    m_autoCapitals->setChecked(editors::CapitalizeFilter::isActive());
+    m_autoCapitals->setToolTip(QStringLiteral("Yazılan her kelimenin ilk harfini büyük yap"));
+    connect(m_autoCapitals, &QAction::toggled, this, [](bool on) { editors::CapitalizeFilter::setActive(on); });
 
     QMenu* help = bar->addMenu(QStringLiteral("Yardım"));
-    help->setObjectName(QStringLiteral("Yardim1"));
-    connectItem(named(help->addAction(ImageList::icon(17), QStringLiteral("Hakkında")), "Hakkinda1"),
-                &MainWindow::Hakkinda1Click);
-    named(help->addSeparator(), "N2");
-    connectItem(named(help->addAction(ImageList::icon(18), QStringLiteral("Yardım")), "N1"), &MainWindow::N1Click);
+    m_menu.about = connectItem(help->addAction(ImageList::icon(17), QStringLiteral("Hakkında")), &MainWindow::showAbout);
+    help->addSeparator();
+    m_menu.help = connectItem(help->addAction(ImageList::icon(18), QStringLiteral("Yardım")), &MainWindow::showHelp);
 }
 
 void MainWindow::attachDataModule(data::DataModule* dataM)
@@ -257,26 +359,45 @@ void MainWindow::attachDataModule(data::DataModule* dataM)
     m_personList = new PersonList(m_grid, dataM->xPersonel());
     for (DataSetAction* a : std::as_const(m_actions))
         a->setDataSource(dataM->source(a->info().section));
-    action(QStringLiteral("Personel_Yeni"))->setExecuteHandler([this] { Personel_YeniExecute(); });
+    action(QStringLiteral("Personel_Yeni"))->setExecuteHandler([this] { addPerson(); });
 
     buildPageEditors();
+    buildPreviewPane();
     bindActionButtons();
     applyHelpHints();
+    m_choices = std::make_unique<DesignChoicesKeeper>(dataM, m_designPage, m_templates.templates);
+}
+
+void MainWindow::buildPreviewPane()
+{
+    m_previewPane = new PreviewWindow([this] { return m_preview->currentRequest(); }, m_splitter, true);
+    m_previewPane->setAccessibleName(QStringLiteral("CV önizleme"));
+    // as narrow as the user likes: the pages keep their room
+    m_previewPane->setMinimumSize(1, 1);
+    m_splitter->addWidget(m_previewPane);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setCollapsible(1, true);
+    m_preview->setPane(m_previewPane);
+    connect(m_previewPane, &PreviewWindow::prepareRequested, this,
+            [this] { prepareCv(m_designPage->options().templateIndex); });
+    connect(m_pageControl, &QTabWidget::currentChanged, m_preview, &PreviewController::sectionShown);
 }
 
 void MainWindow::bindActionButtons()
 {
+    // the left panel's icon-only buttons show the actions' Turkish hints
+    bindButton(m_newPerson, action(QStringLiteral("Personel_Yeni")), {}, true);
+    bindButton(m_deletePerson, action(QStringLiteral("Personel_Sil")), [this] { deletePerson(); }, true);
     for (DataSetAction* a : std::as_const(m_actions)) {
+        if (!a->info().button)
+            continue;
         auto* button = findChild<QAbstractButton*>(QLatin1String(a->info().button));
         if (!button)
             continue;
-        const bool leftPanel = button->parentWidget() == m_panel1;
         std::function<void()> own;
-        if (button->objectName() == QLatin1String("SpeedButton5"))
-            own = [this] { SpeedButton5Click(); };
-        else if (button->property("ownClickHandler").toBool())
+        if (button->property("ownClickHandler").toBool())
             own = [] {}; // the page runs its own handler on the click
-        bindButton(button, a, std::move(own), leftPanel);
+        bindButton(button, a, std::move(own), false);
     }
 }
 
@@ -289,11 +410,11 @@ void MainWindow::applyHelpHints()
     }
 }
 
-void MainWindow::attachDialogs(TitlesDialog* frmButton, AboutDialog* frmHakkinda, HelpDialog* frmYardim)
+void MainWindow::attachDialogs(TitlesDialog* titles, AboutDialog* about, HelpDialog* help)
 {
-    m_frmButton = frmButton;
-    m_frmHakkinda = frmHakkinda;
-    m_frmYardim = frmYardim;
+    m_titlesDialog = titles;
+    m_aboutDialog = about;
+    m_helpDialog = help;
 }
 
 // --- access ---------------------------------------------------------------------
@@ -333,19 +454,31 @@ QString MainWindow::sectionTitle(int pageIndex) const
 
 void MainWindow::setButtonCaption(int pageIndex, const QString& title)
 {
+    m_navButtons[size_t(pageIndex)]->setText(title);
+    fitButtonCaption(pageIndex);
+    emit sectionTitleChanged(pageIndex);
+}
+
+void MainWindow::fitButtonCaption(int pageIndex)
+{
     QAbstractButton* b = m_navButtons[size_t(pageIndex)];
-    b->setText(title);
-    // a long title is drawn narrower rather than cut at the button's edges
-    QFont f = designFont();
-    const int room = b->width() - 14;
+    if (pageIndex == kCvPage)
+        return;
+    // the room the panel gives the button: the whole width for the first
+    // five, half of it for the others; a long title is drawn narrower
+    // rather than cut at the button's edges
+    const int inner = m_sidePanel ? m_sidePanel->width() - 25 : kSidePanelWidth - 25;
+    const int width = pageIndex < 5 ? inner : (inner - 9) / 2;
+    // a centred caption keeps clear of the data marker at the right end
+    const int room = width - 14 - (pageIndex < 5 ? 0 : 2 * 14);
+    QFont f = font();
     for (int stretch = 100; stretch >= 70; stretch -= 5) {
         f.setStretch(stretch);
-        if (QFontMetrics(f).horizontalAdvance(title) <= room)
+        if (QFontMetrics(f).horizontalAdvance(b->text()) <= room)
             break;
     }
     if (b->font() != f)
         b->setFont(f);
-    emit sectionTitleChanged(pageIndex);
 }
 
 void MainWindow::setPageCaption(int pageIndex, const QString& title)
@@ -361,39 +494,72 @@ void MainWindow::setToggleImage(int image)
     m_toggle->setIcon(ImageList::icon(image));
 }
 
+bool MainWindow::isPreviewWanted() const
+{
+    return m_previewWanted;
+}
+
+void MainWindow::setPreviewWanted(bool on)
+{
+    m_previewWanted = on;
+    if (m_menu.previewPane && m_menu.previewPane->isChecked() != on)
+        m_menu.previewPane->setChecked(on);
+    applyIdleRules();
+}
+
 // --- life -------------------------------------------------------------------------
 
-void MainWindow::FormCreate()
+void MainWindow::runUpdateCheck()
 {
-    // 1. the update check. When it fails nothing is known about a newer
-    // version: the label takes the program's own version, which hides the
-    // notice (the placeholder "X.X" would read as an update waiting).
+    // When the check fails nothing is known about a newer version: the
+    // label takes the program's own version, which hides the notice (the
+    // placeholder "X.X" would read as an update waiting).
     const std::optional<PublishedVersion> published = fetchPublishedVersion(m_options.update);
     if (!published)
-        m_labelWeb->setText(m_labelPc->text());
+        m_labelWeb->setText(m_version);
     if (published) {
         m_labelWeb->setText(versionLabelText(*published));
-        m_labelWeb->adjustSize();
         m_labelIncele->setTextFormat(Qt::RichText);
         m_labelIncele->setText(linkMarkup(downloadPageUrl(m_options.update.host), QStringLiteral("İNCELE")));
-        m_labelIncele->adjustSize();
-        // a long version text pushes the link to its right
-        m_labelIncele->move(qMax(162, m_labelWeb->geometry().right() + 6), m_labelIncele->y());
     }
-    // 2. the hint of the help buttons
     applyHelpHints();
+}
+
+void MainWindow::restoreWindowState()
+{
+    SettingsFile file(settingsPath());
+    file.load();
+    const QByteArray geometry = QByteArray::fromBase64(file.readText(kWindow, kGeometryKey, {}).toLatin1());
+    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+        // first start: most of the screen, centred
+        if (const QScreen* s = screen()) {
+            const QRect free = s->availableGeometry();
+            const QSize size = (free.size() * 0.85).expandedTo(minimumSizeHint()).boundedTo(free.size());
+            resize(size.expandedTo(minimumSizeHint()));
+            move(free.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+    const QByteArray split = QByteArray::fromBase64(file.readText(kWindow, kSplitterKey, {}).toLatin1());
+    if (!split.isEmpty())
+        m_splitter->restoreState(split);
+    setPreviewWanted(file.readBool(kWindow, kPreviewKey, true));
 }
 
 void MainWindow::showEvent(QShowEvent* event)
 {
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        restoreOnFirstShow();
+        // the day's first backup once the window is up, so the start is not slowed
+        QTimer::singleShot(0, this, [this] {
+            if (m_dataM)
+                dailyBackup(*m_dataM);
+        });
     }
     QMainWindow::showEvent(event);
 }
 
-void MainWindow::FormShow()
+void MainWindow::restoreOnFirstShow()
 {
     readSettings();
 
@@ -401,16 +567,13 @@ void MainWindow::FormShow()
     connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
             &MainWindow::idleRefresh, Qt::UniqueConnection);
 
-    // both panels fit exactly; the window cannot be resized or maximised
-    const QSize size(m_panel1->width() + m_panel2->width(), menuBar()->sizeHint().height() + m_panel1->height());
-    setFixedSize(size);
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
-
     m_pageControl->hide();
     for (int j = 0; j < m_pageControl->count(); ++j)
         m_pageControl->setTabVisible(j, j == 0);
     m_pageControl->setCurrentIndex(0);
+    for (int i = 0; i < kSectionCount; ++i)
+        fitButtonCaption(i);
+    applyIdleRules();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -421,12 +584,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
             return;
         }
         m_closed = true;
-        FormClose();
+        saveOnClose();
     }
     event->accept();
 }
 
-void MainWindow::FormClose()
+void MainWindow::saveOnClose()
 {
     try {
         writeSettings();
@@ -467,7 +630,7 @@ bool MainWindow::storePendingEdits()
         const int choice = Messages::choose(
             this, text, {QStringLiteral("Geri dön ve düzelt"), QStringLiteral("Değişiklikten vazgeç")}, kFix);
         if (choice == kFix) {
-            showPage(page);
+            showSection(page);
             return false;
         }
         ds->cancel();
@@ -489,6 +652,9 @@ void MainWindow::readSettings()
         const QSignalBlocker quiet(extra);
         extra->setChecked(file.readBool(kChk, QLatin1String(kExtraInfoKey), extra->isChecked()));
     }
+    m_autoCapitals->setChecked(
+        file.readBool(QLatin1String(kEditingSection), QLatin1String(kAutoCapitalKey), true));
+    editors::CapitalizeFilter::setActive(m_autoCapitals->isChecked());
     if (m_personalPage)
         m_personalPage->setSwitchStates(o.personalFields);
     if (m_referencesPage) {
@@ -518,14 +684,18 @@ void MainWindow::writeSettings()
     }
     for (int key = 1; key <= kSectionCount; ++key)
         file.writeText(kBtn, QString::number(key), sectionTitle(pageOfTitleEdit(key)));
+    file.writeText(kWindow, kGeometryKey, QString::fromLatin1(saveGeometry().toBase64()));
+    file.writeText(kWindow, kSplitterKey, QString::fromLatin1(m_splitter->saveState().toBase64()));
+    file.writeBool(kWindow, kPreviewKey, m_previewWanted);
+    file.writeBool(QLatin1String(kEditingSection), QLatin1String(kAutoCapitalKey), m_autoCapitals->isChecked());
     file.save();
 }
 
 // --- navigation ---------------------------------------------------------------------
 
-void MainWindow::showPage(int index)
+void MainWindow::showSection(int index)
 {
-    if (m_pageControl->count() == 0)
+    if (m_pageControl->count() == 0 || index < 0 || index >= m_pageControl->count())
         return;
     m_pageControl->setTabVisible(index, true);
     m_pageControl->setCurrentIndex(index);
@@ -534,9 +704,10 @@ void MainWindow::showPage(int index)
             m_pageControl->setTabVisible(j, false);
     }
     m_pageControl->show();
+    applyIdleRules();
 }
 
-void MainWindow::Btn_AcKapaClick()
+void MainWindow::togglePageArea()
 {
     if (!m_pageControl->isHidden()) {
         m_pageControl->hide();
@@ -545,38 +716,40 @@ void MainWindow::Btn_AcKapaClick()
         m_pageControl->show();
         setToggleImage(8);
     }
+    applyIdleRules();
 }
 
-void MainWindow::DBGrid1CellClick()
+void MainWindow::personClicked()
 {
     m_pageControl->show();
+    applyIdleRules();
 }
 
 // --- menus ------------------------------------------------------------------------------
 
-void MainWindow::Butonsimleri1Click()
+void MainWindow::editSectionTitles()
 {
-    if (!m_frmButton)
+    if (!m_titlesDialog)
         return;
-    m_frmButton->copyButtonCaptions();
-    m_frmButton->exec();
+    m_titlesDialog->copyButtonCaptions();
+    m_titlesDialog->exec();
 }
 
-void MainWindow::Hakkinda1Click()
+void MainWindow::showAbout()
 {
-    if (!m_frmHakkinda)
+    if (!m_aboutDialog)
         return;
-    m_frmHakkinda->setVersion(m_labelPc->text());
-    m_frmHakkinda->exec();
+    m_aboutDialog->setVersion(m_version);
+    m_aboutDialog->exec();
 }
 
-void MainWindow::N1Click()
+void MainWindow::showHelp()
 {
-    if (m_frmYardim)
-        m_frmYardim->exec();
+    if (m_helpDialog)
+        m_helpDialog->exec();
 }
 
-void MainWindow::LabelInceleLinkClick(const QString& link)
+void MainWindow::openDownloadPage(const QString& link)
 {
     QDesktopServices::openUrl(QUrl(link));
 }
@@ -592,7 +765,7 @@ data::Database& liveDatabase(data::DataModule* dm)
 
 } // namespace
 
-void MainWindow::Dosya2Click()
+void MainWindow::backupDatabase()
 {
     data::backupDatabase(liveDatabase(m_dataM));
     QThread::msleep(ulong(m_options.maintenancePauseMs));
@@ -600,7 +773,7 @@ void MainWindow::Dosya2Click()
                      QMessageBox::NoIcon);
 }
 
-void MainWindow::VerileriOnar1Click()
+void MainWindow::repairDatabase()
 {
     data::repairDatabase(liveDatabase(m_dataM));
     QThread::msleep(ulong(m_options.maintenancePauseMs));
@@ -608,53 +781,66 @@ void MainWindow::VerileriOnar1Click()
                      QMessageBox::NoIcon);
 }
 
-void MainWindow::YedekYkle1Click()
+void MainWindow::restoreBackup()
 {
-    if (!QDir(QLatin1String(data::kBackupFolder)).exists()) {
-        Messages::inform(this, QStringLiteral("Sorelta"),
-                         QStringLiteral("Yedek bulunamadı! Yedek oluşturmadıysanız önce yedek dosya "
-                                        "oluşturmalısınız."),
-                         QMessageBox::NoIcon);
-        return;
-    }
     if (!m_dataM)
         throw data::DatabaseError(QStringLiteral("Veritabanına bağlanılamadı."));
-    // a refused or failed restore is reported, never as a success
-    try {
-        data::restoreDatabase(*m_dataM);
-    } catch (const std::exception& e) {
-        Messages::error(this, e);
-        return;
-    }
-    Messages::inform(this, QStringLiteral("Sorelta"), QStringLiteral("Veritabanı yedeği başarıyla geri yüklendi"),
-                     QMessageBox::NoIcon);
+    restoreChosenBackup(this, *m_dataM);
+    // the restored people may hold other design choices
+    if (m_choices)
+        m_choices->personChanged();
 }
 
 // --- CV -------------------------------------------------------------------------------------
 
 void MainWindow::prepareCv(int templateIndex)
 {
-    guarded(this, [&] { m_cvOutput->run(templateIndex, cvOptions(m_designPage->options())); });
+    guarded(this, [&] {
+        // nothing to write without a person: say what to do instead
+        if (!m_dataM || !m_dataM->isOpen() || m_dataM->xPersonel()->recordCount() == 0) {
+            Messages::inform(this, Messages::applicationTitle(),
+                             QStringLiteral("Hazırlanacak bir kişi yok. Önce soldaki \"Yeni kişi\" düğmesiyle "
+                                            "bir kişi ekleyip bilgilerini girin ya da listeden bir kişi seçin."));
+            return;
+        }
+        m_cvOutput->run(templateIndex, cvOptions(m_designPage->options()));
+    });
 }
 
 // --- people -------------------------------------------------------------------------------
 
-void MainWindow::Personel_YeniExecute()
+void MainWindow::addPerson()
 {
-    showPage(0);
+    showSection(0);
     data::Dataset* persons = m_dataM->xPersonel();
     persons->insert();
     persons->setValue(QStringLiteral("SIRA"), data::newPersonName(persons->recordCount()));
-    if (auto* sira = findChild<QWidget*>(QStringLiteral("E_Sira")))
-        sira->setFocus();
+    if (auto* name = findChild<QWidget*>(QStringLiteral("E_Sira")))
+        name->setFocus();
 }
 
-void MainWindow::SpeedButton5Click()
+void MainWindow::addSamplePerson()
 {
-    if (!Messages::confirm(this, QStringLiteral("Seçili kişiye ait tüm kayıtlar (ailt bilgiler dahil) silinecek!\r\n"
+    if (!m_dataM || !m_dataM->isOpen())
+        return;
+    addSamplePersonTo(*m_dataM);
+    showSection(0);
+}
+
+void MainWindow::deletePerson()
+{
+    if (!Messages::confirm(this, QStringLiteral("Seçili kişiye ait tüm kayıtlar (alt bilgiler dahil) silinecek!\r\n"
                                                 "Onaylıyor musun?")))
         return;
+    const qint64 id = m_dataM->xPersonel()->asInteger(QStringLiteral("SabitID"));
     data::deletePerson(*m_dataM);
+    if (id > 0 && m_dataM->database()) {
+        try {
+            data::forgetDesignChoices(*m_dataM->database(), id);
+        } catch (const data::DatabaseError&) {
+            // an older file without the table: nothing kept
+        }
+    }
     Messages::inform(this, Messages::applicationTitle(), QStringLiteral("Seçili isme ait tüm kayıtlar silindi"),
                      QMessageBox::NoIcon);
 }

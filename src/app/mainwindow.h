@@ -6,6 +6,7 @@
 #include "render/templatecatalog.h"
 
 #include <QMainWindow>
+#include <QToolButton>
 #include <QVector>
 #include <array>
 #include <memory>
@@ -18,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
 class QTableView;
 class QToolButton;
@@ -39,7 +41,10 @@ class AboutDialog;
 class CvOutput;
 class DataSetAction;
 class HelpDialog;
+class DesignChoicesKeeper;
 class PersonList;
+class PreviewController;
+class PreviewWindow;
 class TitlesDialog;
 
 // What the main window needs from outside: where set.cv and cv.rtf lie,
@@ -52,9 +57,10 @@ struct MainWindowOptions {
     int maintenancePauseMs = 1000;
 };
 
-// Form1: the person list and the section buttons on the left, one page at
-// a time on the right. Every named control carries its name as its
-// objectName; handlers keep their names.
+// The main window: the person list and the section buttons on the left,
+// one editing page and the CV preview beside it on the right. Built with
+// layouts: it resizes and maximises, extra room goes to the page and the
+// preview.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -65,8 +71,12 @@ public:
     // them, the person list and the actions to the data module (before it
     // opens, so its first data change already reaches the window).
     void attachDataModule(data::DataModule* dataM);
-    // Step 4: the other long-lived windows, used from FormShow on.
-    void attachDialogs(TitlesDialog* frmButton, AboutDialog* frmHakkinda, HelpDialog* frmYardim);
+    // Step 4: the other long-lived windows, used from the first showing on.
+    void attachDialogs(TitlesDialog* titles, AboutDialog* about, HelpDialog* help);
+    // Before the first showing: size, place, maximised state, the splitter
+    // and the preview's switch as set.cv keeps them (a first start takes
+    // most of the screen).
+    void restoreWindowState();
 
     data::DataModule* dataModule() const { return m_dataM; }
     QTabWidget* pageControl() const { return m_pageControl; }
@@ -83,6 +93,47 @@ public:
     // when it was first shown (each such rule part would do nothing).
     QStringList missingIdleTargets() const;
 
+    // --- the window's own controls, for tests and the preview ---
+    QWidget* sidePanel() const { return m_sidePanel; }
+    QWidget* pageArea() const { return m_pageArea; }
+    QTableView* personGrid() const { return m_grid; }
+    QAbstractButton* newPersonButton() const { return m_newPerson; }
+    QAbstractButton* deletePersonButton() const { return m_deletePerson; }
+    QAbstractButton* pageAreaToggle() const { return m_toggle; }
+    QAbstractButton* titlesButton() const { return m_titlesButton; }
+    // The data marker of section button `index` (0..12).
+    QWidget* marker(int index) const { return m_markers[size_t(index)]; }
+    QWidget* updateNotice() const { return m_updateNotice; }
+    QLabel* updateVersionLabel() const { return m_labelWeb; }
+    QLabel* updateLinkLabel() const { return m_labelIncele; }
+    // What the right side shows while no page is: the first-start guide
+    // (no person) with its two buttons.
+    QWidget* startPanel() const { return m_startPanel; }
+    QLabel* startText() const { return m_startText; }
+    QAbstractButton* newCvButton() const { return m_newCvButton; }
+    QAbstractButton* sampleCvButton() const { return m_sampleCvButton; }
+    QSplitter* splitter() const { return m_splitter; }
+    // The CV beside the page ("CV önizleme"); null before the data module.
+    PreviewWindow* previewPane() const { return m_previewPane; }
+    PreviewController* previewController() const { return m_preview; }
+    bool isPreviewWanted() const;
+    void setPreviewWanted(bool on);
+
+    struct MenuActions {
+        QAction* backup = nullptr;
+        QAction* repair = nullptr;
+        QAction* restore = nullptr;
+        QAction* close = nullptr;
+        QAction* titles = nullptr;
+        QAction* about = nullptr;
+        QAction* help = nullptr;
+        QAction* previewWindow = nullptr;
+        QAction* previewPane = nullptr;
+    };
+    const MenuActions& menuActions() const { return m_menu; }
+    QMenu* fileMenu() const { return m_fileMenu; }
+    DesignChoicesKeeper* designChoices() const { return m_choices.get(); }
+
     // The title of a section: caption of its button and of its page.
     QString sectionTitle(int pageIndex) const;
 
@@ -94,57 +145,45 @@ public:
     // The boxes whose state goes into cvOptions().
     QList<QAbstractButton*> cvOptionBoxes() const;
     editors::PersonalPage* personalPage() const { return m_personalPage; }
+    // "Otomatik büyük harf" in the settings menu; kept in set.cv.
+    QAction* autoCapitalsAction() const { return m_autoCapitals; }
     // The page of a section from the profile on; null for the personal one.
     editors::SectionPage* sectionPage(data::Section s) const { return m_sectionPages[size_t(s)]; }
     void setButtonCaption(int pageIndex, const QString& title);
     void setPageCaption(int pageIndex, const QString& title);
 
-    // The whole idle refresh: the fifteen rules, then the data-set actions.
+    // The whole idle refresh: the rules, then the data-set actions.
     void idleRefresh();
+    // The rules alone: enabled and visible states that follow other
+    // controls and the row counts.
+    void applyIdleRules();
 
 public slots:
-    // --- life (start-up and shutdown) ---
-    void FormCreate();
-    void FormShow();
-    void FormClose();
-    void AppIdle();
-
     // --- navigation ---
-    void BtnKisiselClick() { showPage(0); }
-    void BtnProfilClick() { showPage(1); }
-    void BtnEgitimClick() { showPage(2); }
-    void BtnIsClick() { showPage(3); }
-    void BtnBeceriClick() { showPage(4); }
-    void BtnDilClick() { showPage(5); }
-    void BtnKursClick() { showPage(6); }
-    void BtnRefClick() { showPage(7); }
-    void BtnYayinClick() { showPage(8); }
-    void BtnIlgiClick() { showPage(9); }
-    void BtnSertifikaClick() { showPage(10); }
-    void BtnSosyalClick() { showPage(11); }
-    void BtnOzelClick() { showPage(12); }
-    void BtnCvClick() { showPage(kCvPage); }
-    void Btn_AcKapaClick();
-    void DBGrid1CellClick();
+    // Shows page `index` (0..12 a section, 13 the CV design page) alone.
+    void showSection(int index);
+    void showDesignPage() { showSection(kCvPage); }
+    void togglePageArea();
+    void personClicked();
 
     // --- menus ---
-    void Butonsimleri1Click();
-    void Hakkinda1Click();
-    void N1Click();
-    void Dosya2Click();
-    void VerileriOnar1Click();
-    void YedekYkle1Click();
-    void LabelInceleLinkClick(const QString& link);
+    void editSectionTitles();
+    void showAbout();
+    void showHelp();
+    void backupDatabase();
+    void repairDatabase();
+    void restoreBackup();
+    void openDownloadPage(const QString& link);
 
     // --- people ---
-    void Personel_YeniExecute();
+    void addPerson();
+    // Adds the sample person as an ordinary person and shows its CV.
+    void addSamplePerson();
+    void deletePerson();
 
     // --- CV ---
-    void Btn_Sablon1Click() { prepareCv(0); }
-    void Btn_Sablon2Click() { prepareCv(1); }
-    void Btn_Sablon3Click() { prepareCv(2); }
-    void Btn_Sablon4Click() { prepareCv(3); }
-    void SpeedButton5Click();
+    // "HAZIRLA" for template `templateIndex` (from 0).
+    void prepareCv(int templateIndex);
 
 signals:
     // The caption of a section button changed: a section title.
@@ -157,20 +196,23 @@ protected:
 private:
     struct IdleTargets;
 
-    void buildLeftPanel(QWidget* panel);
-    void buildRightPanel(QWidget* panel);
+    QWidget* buildSidePanel();
+    QWidget* buildPageSide();
     void buildPages();
     void buildPageEditors();
+    void buildPreviewPane();
     void buildMenus();
     void buildActions();
     void bindActionButtons();
     void applyHelpHints();
-    void showPage(int index);
-    void prepareCv(int templateIndex);
+    void runUpdateCheck();
+    void restoreOnFirstShow();
+    void saveOnClose();
     void setToggleImage(int image);
     void resolveIdleTargets();
     void readSettings();
     void writeSettings();
+    void fitButtonCaption(int pageIndex);
     // Stores every pending edit that passes its page's checks. For one that
     // does not, asks whether to go back and fix it (false: the window stays
     // open on that page) or to drop that edit.
@@ -178,30 +220,46 @@ private:
 
     MainWindowOptions m_options;
     data::DataModule* m_dataM = nullptr;
-    TitlesDialog* m_frmButton = nullptr;
-    AboutDialog* m_frmHakkinda = nullptr;
-    HelpDialog* m_frmYardim = nullptr;
+    TitlesDialog* m_titlesDialog = nullptr;
+    AboutDialog* m_aboutDialog = nullptr;
+    HelpDialog* m_helpDialog = nullptr;
 
-    QWidget* m_panel1 = nullptr;
-    QWidget* m_panel2 = nullptr;
+    QWidget* m_sidePanel = nullptr;
+    QWidget* m_pageSide = nullptr;
+    QWidget* m_pageArea = nullptr;
+    QSplitter* m_splitter = nullptr;
     QTableView* m_grid = nullptr;
     PersonList* m_personList = nullptr;
     QTabWidget* m_pageControl = nullptr;
+    QToolButton* m_newPerson = nullptr;
+    QToolButton* m_deletePerson = nullptr;
     QToolButton* m_toggle = nullptr;
+    QToolButton* m_titlesButton = nullptr;
     int m_toggleImage = -1;
-    QLabel* m_labelPc = nullptr;
+    QString m_version;
     QLabel* m_labelWeb = nullptr;
     QLabel* m_labelIncele = nullptr;
-    QWidget* m_panelInt = nullptr;
+    QWidget* m_updateNotice = nullptr;
+    QWidget* m_startPanel = nullptr;
+    QLabel* m_startText = nullptr;
+    QAbstractButton* m_newCvButton = nullptr;
+    QAbstractButton* m_sampleCvButton = nullptr;
+    MenuActions m_menu;
+    QMenu* m_fileMenu = nullptr;
     std::array<QAbstractButton*, kPageCount> m_navButtons{};
     std::array<QWidget*, kSectionCount> m_markers{};
     QVector<DataSetAction*> m_actions;
     render::TemplateCatalog m_templates;
     editors::DesignPage* m_designPage = nullptr;
     editors::PersonalPage* m_personalPage = nullptr;
+    QAction* m_autoCapitals = nullptr;
     editors::ReferencesPage* m_referencesPage = nullptr;
     std::array<editors::SectionPage*, kSectionCount> m_sectionPages{};
     std::unique_ptr<CvOutput> m_cvOutput;
+    PreviewController* m_preview = nullptr;
+    PreviewWindow* m_previewPane = nullptr;
+    bool m_previewWanted = true;
+    std::unique_ptr<DesignChoicesKeeper> m_choices;
 
     std::unique_ptr<IdleTargets> m_idle;
     bool m_shown = false;

@@ -49,7 +49,6 @@ void MainWindow::buildPages()
 {
     for (int i = 0; i < kPageCount; ++i) {
         auto* page = new QWidget;
-        page->setObjectName(i == kCvPage ? QStringLiteral("TabSheet14") : QLatin1String(sectionInfo(i).page));
         m_pageControl->addTab(page, i == kCvPage ? QStringLiteral("CV TASARIM") : defaultTitle(i));
     }
 }
@@ -125,23 +124,16 @@ void MainWindow::buildPageEditors()
     m_designPage->setPrinterIcon(ImageList::icon(15));
     m_designPage->setTabIcon(ImageList::icon(17));
     m_cvOutput = std::make_unique<CvOutput>(this, dm, m_templates.templates);
-    const std::array<void (MainWindow::*)(), 4> prepare = {&MainWindow::Btn_Sablon1Click, &MainWindow::Btn_Sablon2Click,
-                                                           &MainWindow::Btn_Sablon3Click, &MainWindow::Btn_Sablon4Click};
-    for (int i = 0; i < m_designPage->templateCount(); ++i) {
-        if (i < int(prepare.size()))
-            connect(m_designPage->prepareButton(i), &QAbstractButton::clicked, this, prepare[size_t(i)]);
-        else
-            connect(m_designPage->prepareButton(i), &QAbstractButton::clicked, this, [this, i] { prepareCv(i); });
-    }
+    for (int i = 0; i < m_designPage->templateCount(); ++i)
+        connect(m_designPage->prepareButton(i), &QAbstractButton::clicked, this, [this, i] { prepareCv(i); });
 
-    // the real CV on the design page and in the "Önizleme" window
-    auto* preview = new PreviewController(this, dm, m_designPage);
-    if (auto* file = findChild<QMenu*>(QStringLiteral("Dosya1"))) {
-        auto* item = new QAction(ImageList::icon(17), QStringLiteral("Önizleme"), file);
-        item->setObjectName(QStringLiteral("Onizleme1"));
-        file->insertAction(file->actions().value(1), item);
-        connect(item, &QAction::triggered, preview, &PreviewController::showPreviewWindow);
-    }
+    // the real CV on the design page, beside the pages and in the
+    // "Önizleme" window
+    m_preview = new PreviewController(this, dm, m_designPage);
+    auto* item = new QAction(ImageList::icon(17), QStringLiteral("Önizleme"), m_fileMenu);
+    m_fileMenu->insertAction(m_fileMenu->actions().value(1), item);
+    m_menu.previewWindow = item;
+    connect(item, &QAction::triggered, m_preview, &PreviewController::showPreviewWindow);
 
     // the pages' narrow button bars hold an icon and a word: less padding
     // than the style's keeps the word whole

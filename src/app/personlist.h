@@ -35,7 +35,7 @@ private:
     int m_rows = 0;
 };
 
-// The person list DBGrid1: SIRA and ad of every person, the current person
+// The person list: SIRA and ad of every person, the current person
 // selected. Choosing a row (mouse or keyboard) makes that person current.
 class PersonList : public QObject {
     Q_OBJECT

@@ -19,9 +19,6 @@ namespace sorelta::app {
 
 namespace {
 
-// The preview on the design page: A4 at one pixel per millimetre, 210 x 297.
-constexpr double kDesignDpi = render::Length::kMmPerInch;
-
 QStringList reportNames()
 {
     QStringList names;
@@ -48,7 +45,7 @@ PreviewController::PreviewController(MainWindow* window, data::DataModule* dm, e
                 r = sampleRequest();
             if (r) {
                 r->sheets = {0};
-                r->dpi = kDesignDpi * m_designPage->page()->devicePixelRatioF();
+                r->dpi = m_designPage->previewDpi();
             }
             return r;
         },
@@ -66,6 +63,10 @@ PreviewController::PreviewController(MainWindow* window, data::DataModule* dm, e
     }
     connect(design, &editors::DesignPage::optionsChanged, this, &PreviewController::invalidate);
     connect(design, &editors::DesignPage::previewRequested, this, &PreviewController::showPreviewWindow);
+    connect(design, &editors::DesignPage::previewResized, this, [this] {
+        if (m_designPage->page()->isVisible())
+            m_design->invalidate();
+    });
     connect(window, &MainWindow::sectionTitleChanged, this, &PreviewController::invalidate);
     design->page()->installEventFilter(this);
     watchControls();
@@ -133,6 +134,20 @@ void PreviewController::invalidate()
     }
     if (m_window)
         m_window->invalidate();
+    if (m_pane)
+        m_pane->invalidate();
+}
+
+void PreviewController::sectionShown(int index)
+{
+    // the pane goes to the sheet where the section shown starts; the
+    // personal details head the CV
+    if (!m_pane || index < 0 || index >= kSectionCount)
+        return;
+    if (index == int(data::Section::Kisisel))
+        m_pane->goToSheet(0);
+    else
+        m_pane->goToTitle(m_main->sectionTitle(index));
 }
 
 void PreviewController::designRendered(const PreviewResult& result)

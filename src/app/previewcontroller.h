@@ -34,6 +34,8 @@ public:
     PreviewRenderer* designRenderer() const { return m_design; }
     // The "Önizleme" window, made on first use; null before.
     PreviewWindow* previewWindow() const { return m_window; }
+    // The preview beside the pages, kept current like the window.
+    void setPane(PreviewWindow* pane) { m_pane = pane; }
     // What a preview of the selected template draws now; nothing without a person.
     std::optional<PreviewRequest> currentRequest() const;
     // The selected template with the sample person, which the design page
@@ -45,6 +47,8 @@ public slots:
     void showPreviewWindow();
     // The CV may have changed: previews in sight are drawn again.
     void invalidate();
+    // Page `index` of the main window is shown now.
+    void sectionShown(int index);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,6 +64,7 @@ private:
     editors::DesignPage* m_designPage;
     PreviewRenderer* m_design = nullptr;
     QPointer<PreviewWindow> m_window;
+    QPointer<PreviewWindow> m_pane;
     bool m_designStale = true;
     bool m_designSample = false; // the design page's render under way or last shown is of the sample person
 };

@@ -191,6 +191,15 @@ PreviewResult PreviewEngine::render(const PreviewRequest& request)
     result.sheetCount = int(m_list.sheets.size());
     result.paperSize = m_list.paperSize;
     result.longTitles = wrappedTitles(m_list, m_laidOut.options);
+    for (int sheet = 0; sheet < result.sheetCount; ++sheet) {
+        for (const render::DisplayItem& item : std::as_const(m_list.sheets[sheet].items)) {
+            if (item.role == render::ItemRole::Title) {
+                const QString key = item.text.simplified().toLower();
+                if (!result.titleSheets.contains(key))
+                    result.titleSheets.insert(key, sheet);
+            }
+        }
+    }
     for (int sheet : request.sheets) {
         if (sheet >= 0 && sheet < result.sheetCount && !result.images.contains(sheet))
             result.images.insert(sheet, sheetPicture(m_list, sheet, request.dpi, *m_images));

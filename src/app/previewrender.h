@@ -71,6 +71,7 @@ struct PreviewResult {
     double dpi = 0.0;
     QHash<int, QImage> images;      // sheet index -> picture (only sheets that exist)
     QStringList longTitles;         // section titles that take more than one line
+    QHash<QString, int> titleSheets; // section title (simplified, lower case) -> first sheet showing it
     QString error;                  // preparation failed: why
 };
 

@@ -58,34 +58,41 @@ void SheetView::paintEvent(QPaintEvent*)
 
 // --- PreviewWindow -------------------------------------------------------------------
 
-PreviewWindow::PreviewWindow(PreviewRenderer::Provider provider, QWidget* parent)
-    : QWidget(parent, Qt::Window)
+PreviewWindow::PreviewWindow(PreviewRenderer::Provider provider, QWidget* parent, bool embedded)
+    : QWidget(parent, embedded ? Qt::Widget : Qt::Window)
     , m_provider(std::move(provider))
+    , m_embedded(embedded)
 {
-    setObjectName(QStringLiteral("FrmOnizleme"));
     setWindowTitle(QStringLiteral("Önizleme"));
-    // closing the main window ends the program even while this one is open
-    setAttribute(Qt::WA_QuitOnClose, false);
-    resize(860, 900);
+    if (!embedded) {
+        // closing the main window ends the program even while this one is open
+        setAttribute(Qt::WA_QuitOnClose, false);
+        resize(860, 900);
+    }
 
     auto* prepare = new QToolButton(this);
     prepare->setObjectName(QStringLiteral("Btn_OnizlemeHazirla"));
     prepare->setText(QStringLiteral("HAZIRLA"));
+    prepare->setToolTip(QStringLiteral("Cv'yi seçili şablonla hazırla ve kaydet"));
     connect(prepare, &QToolButton::clicked, this, &PreviewWindow::prepareRequested);
     auto* out = new QToolButton(this);
     out->setObjectName(QStringLiteral("Btn_Uzaklas"));
     out->setText(QStringLiteral("−"));
     out->setToolTip(QStringLiteral("Uzaklaş (Ctrl+-)"));
+    out->setAccessibleName(QStringLiteral("Uzaklaş"));
     connect(out, &QToolButton::clicked, this, &PreviewWindow::zoomOut);
     auto* in = new QToolButton(this);
     in->setObjectName(QStringLiteral("Btn_Yakinlas"));
     in->setText(QStringLiteral("+"));
     in->setToolTip(QStringLiteral("Yakınlaş (Ctrl++)"));
+    in->setAccessibleName(QStringLiteral("Yakınlaş"));
     connect(in, &QToolButton::clicked, this, &PreviewWindow::zoomIn);
     m_fitButton = new QToolButton(this);
     m_fitButton->setObjectName(QStringLiteral("Btn_Sigdir"));
-    m_fitButton->setText(QStringLiteral("Genişliğe sığdır"));
-    m_fitButton->setToolTip(QStringLiteral("Ctrl+0"));
+    // a pane beside the pages is narrow: a short word there
+    m_fitButton->setText(embedded ? QStringLiteral("Sığdır") : QStringLiteral("Genişliğe sığdır"));
+    m_fitButton->setToolTip(QStringLiteral("Genişliğe sığdır (Ctrl+0)"));
+    m_fitButton->setAccessibleName(QStringLiteral("Genişliğe sığdır"));
     m_fitButton->setCheckable(true);
     m_fitButton->setChecked(true);
     connect(m_fitButton, &QToolButton::clicked, this, &PreviewWindow::fitToWidth);
@@ -111,6 +118,7 @@ PreviewWindow::PreviewWindow(PreviewRenderer::Provider provider, QWidget* parent
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("ScrollOnizleme"));
+    m_scroll->setAccessibleName(QStringLiteral("Cv sayfaları"));
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
     // a scroll bar that comes and goes would change the width to fit
@@ -132,7 +140,8 @@ PreviewWindow::PreviewWindow(PreviewRenderer::Provider provider, QWidget* parent
 
     auto shortcut = [this](const QKeySequence& keys, void (PreviewWindow::*slot)()) {
         auto* s = new QShortcut(keys, this);
-        s->setContext(Qt::WindowShortcut);
+        // in a pane the keys belong to the pane, not to the editors beside it
+        s->setContext(m_embedded ? Qt::WidgetWithChildrenShortcut : Qt::WindowShortcut);
         connect(s, &QShortcut::activated, this, slot);
     };
     shortcut(QKeySequence::ZoomIn, &PreviewWindow::zoomIn);
@@ -246,6 +255,16 @@ void PreviewWindow::goToSheet(int sheet)
     updateStatus();
 }
 
+bool PreviewWindow::goToTitle(const QString& title)
+{
+    const auto it = m_titleSheets.constFind(title.simplified().toLower());
+    if (it == m_titleSheets.cend())
+        return false;
+    if (*it != currentSheet())
+        goToSheet(*it);
+    return true;
+}
+
 const SheetView* PreviewWindow::sheetView(int sheet) const
 {
     return sheet >= 0 && sheet < m_views.size() ? m_views[sheet] : nullptr;
@@ -305,6 +324,7 @@ void PreviewWindow::received(const PreviewResult& result)
         applyZoom();
     }
     setSheetCount(result.sheetCount);
+    m_titleSheets = result.titleSheets;
     const QStringList notes = previewNotes(result);
     m_notes->setText(notes.join(QLatin1Char(' ')));
     m_notes->setVisible(!notes.isEmpty());
@@ -325,7 +345,8 @@ void PreviewWindow::received(const PreviewResult& result)
             m_fresh.remove(i);
         }
     }
-    setWindowTitle(QStringLiteral("Önizleme - Şablon %1").arg(result.templateNumber));
+    if (!m_embedded)
+        setWindowTitle(QStringLiteral("Önizleme - Şablon %1").arg(result.templateNumber));
     updateStatus();
     emit updated();
     drawMissing();
@@ -378,7 +399,9 @@ void PreviewWindow::showEvent(QShowEvent* event)
     if (m_fit)
         applyZoom();
     m_renderer->invalidate();
-    m_scroll->setFocus();
+    // a pane beside the editors never takes their focus
+    if (!m_embedded)
+        m_scroll->setFocus();
 }
 
 } // namespace sorelta::app

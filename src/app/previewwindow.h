@@ -41,8 +41,9 @@ class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
     // `provider` gives what to draw (template, options, data); the window
-    // adds the sheets in sight and the size.
-    explicit PreviewWindow(PreviewRenderer::Provider provider, QWidget* parent = nullptr);
+    // adds the sheets in sight and the size. `embedded`: a pane inside
+    // another window rather than a window of its own.
+    explicit PreviewWindow(PreviewRenderer::Provider provider, QWidget* parent = nullptr, bool embedded = false);
 
     // The CV changed: draw again what is in sight.
     void invalidate();
@@ -50,6 +51,7 @@ public:
 
     int sheetCount() const { return m_sheetCount; }
     int currentSheet() const; // 0-based, the sheet at the top of the view
+    bool isEmbedded() const { return m_embedded; }
     double zoom() const { return m_zoom; } // 1.0: 96 dots per inch
     bool fitsWidth() const { return m_fit; }
     void setZoom(double zoom);
@@ -57,6 +59,9 @@ public:
     void zoomIn();
     void zoomOut();
     void goToSheet(int sheet);
+    // Scrolls to the sheet where the section titled `title` starts; false
+    // when the last drawn CV has no such title.
+    bool goToTitle(const QString& title);
     const SheetView* sheetView(int sheet) const;
 
 signals:
@@ -95,8 +100,10 @@ private:
     int m_sheetCount = 1;
     double m_zoom = 1.0;
     bool m_fit = true;
+    bool m_embedded = false;
     // per sheet: the pictures show the CV as it is now
     QHash<int, bool> m_fresh;
+    QHash<QString, int> m_titleSheets;
 };
 
 } // namespace sorelta::app

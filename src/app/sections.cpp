@@ -14,8 +14,8 @@ namespace {
     {prefix "_Kaydet", ActionKind::Post, "Kaydet", "", 2, Section::section, button "_Kaydet"}
 
 constexpr ActionInfo kActions[] = {
-    {"Personel_Yeni", ActionKind::Insert, "", "Yeni kişi", 17, Section::Kisisel, "SpeedButton4"},
-    {"Personel_Sil", ActionKind::Delete, "", "Sil", 1, Section::Kisisel, "SpeedButton5"},
+    {"Personel_Yeni", ActionKind::Insert, "", "Yeni kişi", 17, Section::Kisisel, nullptr},
+    {"Personel_Sil", ActionKind::Delete, "", "Kişiyi sil", 1, Section::Kisisel, nullptr},
     {"Personel_Kaydet", ActionKind::Post, "Kaydet", "", 2, Section::Kisisel, "BtnKisisel_Kaydet"},
     {"Profil_Sil", ActionKind::Delete, "Sil", "", 1, Section::Profil, "BtnProfil_Sil"},
     {"Profil_Kaydet", ActionKind::Post, "Kaydet", "", 2, Section::Profil, "BtnProfil_Kaydet"},
@@ -50,11 +50,6 @@ QString defaultTitle(int pageIndex)
 int pageOfTitleEdit(int edit)
 {
     return data::sectionOfTitleKey(edit);
-}
-
-const char* navigationButton(int pageIndex)
-{
-    return pageIndex == kCvPage ? "BtnCv" : sectionInfo(pageIndex).button;
 }
 
 const ActionInfo* actionTable()

@@ -19,9 +19,6 @@ QString defaultTitle(int pageIndex);
 // Page index of the section whose title edit has number `edit` (1..13).
 int pageOfTitleEdit(int edit);
 
-// Names of the fourteen navigation buttons by page index (BtnCv is 13).
-const char* navigationButton(int pageIndex);
-
 enum class ActionKind { Insert, Delete, Post };
 
 // One data-set action of the action list and the button bound to it.
@@ -32,7 +29,7 @@ struct ActionInfo {
     const char* hint;        // "" for none
     int image;               // index into ImageList1
     data::Section section;   // the data source the action is bound to
-    const char* button;      // bound button
+    const char* button;      // bound button of a page; null: the window binds it
 };
 
 // The 38 actions in their listed order.

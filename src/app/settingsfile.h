@@ -18,6 +18,11 @@ struct OptionKey {
 inline constexpr const char* kExtraInfoKey = "Ek_B";
 inline constexpr const char* kExtraInfoBox = "Chk_Ek_Bilgi";
 
+// "Otomatik büyük harf": whether typed words get their capital. On unless
+// the file says otherwise.
+inline constexpr const char* kEditingSection = "Ayar";
+inline constexpr const char* kAutoCapitalKey = "BuyukHarf";
+
 // The 21 option keys in the order they are written.
 std::span<const OptionKey> optionKeys();
 

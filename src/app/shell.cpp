@@ -39,35 +39,36 @@ Shell::Shell(ShellOptions options)
     windowOptions.helpPath = m_options.helpPath;
     windowOptions.update = m_options.update;
     windowOptions.maintenancePauseMs = m_options.maintenancePauseMs;
-    m_form1 = std::make_unique<MainWindow>(windowOptions);
+    m_window = std::make_unique<MainWindow>(windowOptions);
 
     // 3. the data module, bound to the window before it opens so that its
     // first data change already reaches the photo box
     m_dataM = std::make_unique<data::DataModule>(m_options.databasePath);
-    m_form1->attachDataModule(m_dataM.get());
+    m_window->attachDataModule(m_dataM.get());
     try {
         m_dataM->open();
     } catch (const std::exception& e) {
-        editors::Messages::error(m_form1.get(), e);
+        editors::Messages::error(m_window.get(), e);
     }
 
     // 4. the hidden windows
-    m_frmButton = new TitlesDialog(m_form1.get());
-    m_frmHakkinda = new AboutDialog(m_options.update.host, m_form1.get());
-    m_frmYardim = new HelpDialog(m_form1->helpPath(), m_form1.get());
-    m_form1->attachDialogs(m_frmButton, m_frmHakkinda, m_frmYardim);
+    m_titles = new TitlesDialog(m_window.get());
+    m_about = new AboutDialog(m_options.update.host, m_window.get());
+    m_help = new HelpDialog(m_window->helpPath(), m_window.get());
+    m_window->attachDialogs(m_titles, m_about, m_help);
 }
 
 Shell::~Shell() = default;
 
 void Shell::showMainWindow()
 {
-    m_form1->show();
+    m_window->restoreWindowState();
+    m_window->show();
 }
 
 int Shell::exec()
 {
-    QTimer::singleShot(0, m_form1.get(), [this] { showMainWindow(); });
+    QTimer::singleShot(0, m_window.get(), [this] { showMainWindow(); });
     return QApplication::exec();
 }
 

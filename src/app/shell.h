@@ -30,9 +30,9 @@ struct ShellOptions {
 };
 
 // The application's five long-lived objects, created in this order: the
-// main window Form1 (its creation runs the update check), the data module
-// DataM (bound to the window, then opened), and the hidden windows
-// FrmButton, FrmHakkinda and FrmYardim. They live until the shell goes.
+// main window (its creation runs the update check), the data module (bound
+// to the window, then opened), and the hidden dialogs: section titles,
+// About and Help. They live until the shell goes.
 class Shell {
 public:
     explicit Shell(ShellOptions options = {});
@@ -40,13 +40,14 @@ public:
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;
 
-    MainWindow* form1() const { return m_form1.get(); }
-    data::DataModule* dataM() const { return m_dataM.get(); }
-    TitlesDialog* frmButton() const { return m_frmButton; }
-    AboutDialog* frmHakkinda() const { return m_frmHakkinda; }
-    HelpDialog* frmYardim() const { return m_frmYardim; }
+    MainWindow* mainWindow() const { return m_window.get(); }
+    data::DataModule* dataModule() const { return m_dataM.get(); }
+    TitlesDialog* titlesDialog() const { return m_titles; }
+    AboutDialog* aboutDialog() const { return m_about; }
+    HelpDialog* helpDialog() const { return m_help; }
 
-    // The first act of the event loop: shows the main window (FormShow).
+    // The first act of the event loop: shows the main window with its
+    // saved size and state.
     void showMainWindow();
     // Runs the event loop until the main window has closed.
     int exec();
@@ -55,10 +56,10 @@ private:
     ShellOptions m_options;
     // declared first, so it goes after the window whose controls use it
     std::unique_ptr<data::DataModule> m_dataM;
-    std::unique_ptr<MainWindow> m_form1;
-    TitlesDialog* m_frmButton = nullptr;   // owned by Form1
-    AboutDialog* m_frmHakkinda = nullptr;  // owned by Form1
-    HelpDialog* m_frmYardim = nullptr;     // owned by Form1
+    std::unique_ptr<MainWindow> m_window;
+    TitlesDialog* m_titles = nullptr;   // owned by the main window
+    AboutDialog* m_about = nullptr;  // owned by the main window
+    HelpDialog* m_help = nullptr;     // owned by the main window
 };
 
 // Qt's own Turkish texts ("Evet", "Hayır", "İptal"), the window font, the

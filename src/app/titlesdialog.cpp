@@ -7,6 +7,7 @@
 #include "editors/capitalize.h"
 #include "editors/messages.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,19 +18,15 @@ namespace {
 
 struct EditPlace {
     const char* label;
-    int x, y;
-    bool wide;
+    int row, column; // column -1: the whole width
 };
 
-// LabeledEdit1 .. LabeledEdit13
+// title edits 1 .. 13: five whole rows, then two columns
 constexpr EditPlace kEdits[13] = {
-    {"Kişisel", 110, 80, true},       {"Profil", 110, 116, true},
-    {"Eğitimler", 110, 152, true},    {"İş Deneyimi", 110, 188, true},
-    {"Beceriler", 110, 224, true},    {"Diller", 110, 260, false},
-    {"Referanslar", 110, 296, false}, {"Sertifikalar", 110, 332, false},
-    {"Sosyal Ağlar", 110, 368, false}, {"Kurslar", 320, 260, false},
-    {"Yayınlar", 320, 296, false},    {"İlgi Alanları", 320, 332, false},
-    {"Özel", 320, 368, false},
+    {"Kişisel", 0, -1},     {"Profil", 1, -1},       {"Eğitimler", 2, -1},     {"İş Deneyimi", 3, -1},
+    {"Beceriler", 4, -1},   {"Diller", 5, 0},        {"Referanslar", 6, 0},    {"Sertifikalar", 7, 0},
+    {"Sosyal Ağlar", 8, 0}, {"Kurslar", 5, 1},       {"Yayınlar", 6, 1},       {"İlgi Alanları", 7, 1},
+    {"Özel", 8, 1},
 };
 
 } // namespace
@@ -38,39 +35,60 @@ TitlesDialog::TitlesDialog(MainWindow* form1)
     : QDialog(form1)
     , m_form1(form1)
 {
-    setObjectName(QStringLiteral("FrmButton"));
     setWindowTitle(QStringLiteral("Buton Ayarları"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(designFont());
-    setFixedSize(567, 417);
 
-    auto* note = place<QLabel>(this, nullptr, 67, 30, 40, 20, QStringLiteral("NOT:"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(24, 24, 20, 20);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    auto* note = new QLabel(QStringLiteral("NOT:"), this);
     note->setFont(designFont(15, true));
-    auto* noteText = place<QLabel>(this, nullptr, 110, 30, 321, 40,
-        QStringLiteral("Buton isimlerini değiştirerek CV sayfasında farklı isimlerde alanlar oluşturulabilir."));
+    note->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    auto* noteText = new QLabel(
+        QStringLiteral("Buton isimlerini değiştirerek CV sayfasında farklı isimlerde alanlar oluşturulabilir."), this);
     noteText->setWordWrap(true);
     noteText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(note, 0, 0);
+    grid->addWidget(noteText, 0, 1, 1, 3);
+    grid->setRowMinimumHeight(1, 10);
 
+    constexpr int kFirstRow = 2;
     for (int i = 0; i < 13; ++i) {
         const EditPlace& p = kEdits[i];
-        const QByteArray name = "LabeledEdit" + QByteArray::number(i + 1);
-        auto* edit = place<QLineEdit>(this, name.constData(), p.x, p.y, p.wide ? 332 : 122, 28);
+        auto* edit = new QLineEdit(this);
         edit->setText(defaultText(i + 1));
-        editors::CapitalizeFilter::install(edit); // LabeledEdit1KeyPress
-        const QString caption = QString::fromUtf8(p.label);
-        const int w = fontMetrics().horizontalAdvance(caption) + 2;
-        auto* label = place<QLabel>(this, nullptr, p.x - 3 - w, p.y, w, 28, caption);
+        edit->setMinimumWidth(p.column < 0 ? 332 : 122);
+        editors::CapitalizeFilter::install(edit);
+        auto* label = new QLabel(QString::fromUtf8(p.label), this);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setBuddy(edit);
+        const int row = kFirstRow + p.row;
+        if (p.column < 0) {
+            grid->addWidget(label, row, 0);
+            grid->addWidget(edit, row, 1, 1, 3);
+        } else {
+            grid->addWidget(label, row, p.column * 2);
+            grid->addWidget(edit, row, p.column * 2 + 1);
+        }
         m_edits[size_t(i)] = edit;
     }
 
-    m_reset = place<QPushButton>(this, "BtnReset", 450, 80, 94, 31, QStringLiteral("SIFIRLA"));
-    m_save = place<QPushButton>(this, "BtnKaydet", 450, 116, 94, 241, QStringLiteral("KAYDET"));
-    m_close = place<QPushButton>(this, "Button1", 450, 365, 94, 31, QStringLiteral("KAPAT"));
-    for (QPushButton* b : {m_reset, m_save, m_close})
+    m_reset = new QPushButton(QStringLiteral("SIFIRLA"), this);
+    m_save = new QPushButton(QStringLiteral("KAYDET"), this);
+    m_close = new QPushButton(QStringLiteral("KAPAT"), this);
+    for (QPushButton* b : {m_reset, m_save, m_close}) {
         b->setAutoDefault(false);
+        b->setMinimumSize(94, 31);
+    }
+    m_save->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    grid->setColumnMinimumWidth(4, 12);
+    grid->addWidget(m_reset, kFirstRow, 5);
+    grid->addWidget(m_save, kFirstRow + 1, 5, 7, 1);
+    grid->addWidget(m_close, kFirstRow + 8, 5);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
 
     QWidget* previous = m_edits[0];
     for (QWidget* next : std::initializer_list<QWidget*>{m_edits[1], m_edits[2], m_edits[3], m_edits[4],
@@ -81,8 +99,8 @@ TitlesDialog::TitlesDialog(MainWindow* form1)
         previous = next;
     }
 
-    connect(m_save, &QPushButton::clicked, this, [this] { guarded(this, [this] { BtnKaydetClick(); }); });
-    connect(m_reset, &QPushButton::clicked, this, [this] { guarded(this, [this] { BtnResetClick(); }); });
+    connect(m_save, &QPushButton::clicked, this, [this] { guarded(this, [this] { saveTitles(); }); });
+    connect(m_reset, &QPushButton::clicked, this, [this] { guarded(this, [this] { resetTitles(); }); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -99,7 +117,7 @@ void TitlesDialog::copyButtonCaptions()
     }
 }
 
-void TitlesDialog::BtnKaydetClick()
+void TitlesDialog::saveTitles()
 {
     for (int n = 1; n <= 13; ++n)
         m_form1->setButtonCaption(pageOfTitleEdit(n), titleEdit(n)->text());
@@ -107,7 +125,7 @@ void TitlesDialog::BtnKaydetClick()
         m_form1->setPageCaption(pageOfTitleEdit(n), titleEdit(n)->text());
 }
 
-void TitlesDialog::BtnResetClick()
+void TitlesDialog::resetTitles()
 {
     if (!editors::Messages::confirm(this,
             QStringLiteral("Buton isimleri orijinal isimler döndürülecek!  Onaylıyor musun?   "),

@@ -31,8 +31,8 @@ public:
     void copyButtonCaptions();
 
 public slots:
-    void BtnKaydetClick();
-    void BtnResetClick();
+    void saveTitles();
+    void resetTitles();
 
 private:
     MainWindow* m_form1;

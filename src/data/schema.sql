@@ -1,6 +1,7 @@
 -- The CV database delivered with Sorelta as datacv.db.
--- The program never creates, alters or drops anything; the build makes the
--- delivered file from this script. Kinds: INTEGER (read as 64-bit), VARCHAR(N)
+-- The build makes the delivered file from this script. The program creates
+-- only the table tasarim, in files made before it existed, and otherwise
+-- never creates, alters or drops anything. Kinds: INTEGER (read as 64-bit), VARCHAR(N)
 -- (text of at most N characters), BOOLEAN (0/1), TEXT (long text).
 -- SabitID is each row's own key, assigned by the database and never reused;
 -- ID in a section table is the SabitID of the person the row belongs to.
@@ -134,6 +135,19 @@ CREATE TABLE t_ozel (
   ID          INTEGER,
   aciklama    TEXT,
   SabitID     INTEGER PRIMARY KEY AUTOINCREMENT
+);
+
+-- The design page's choices per person: ID is the person's SabitID.
+CREATE TABLE tasarim (
+  ID          INTEGER PRIMARY KEY,
+  sablon      TEXT,
+  sol_renk    VARCHAR(9),
+  sol_yazi    VARCHAR(9),
+  ust_renk    VARCHAR(9),
+  ust_yazi    VARCHAR(9),
+  grafik      VARCHAR(20),
+  resim_tipi  VARCHAR(10),
+  cikti       INTEGER
 );
 
 -- Section rows are always selected by their owner.

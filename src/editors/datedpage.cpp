@@ -5,10 +5,12 @@
 #include "editors/messages.h"
 
 #include <QCheckBox>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTextEdit>
 #include <QToolButton>
 
 namespace sorelta::editors {
@@ -17,60 +19,34 @@ namespace {
 
 using data::Section;
 
-constexpr QRect kDatedToolbar(24, 204, 617, 0);
-constexpr QRect kDatedEditor(24, 248, 619, 93);
-
 const DatedPageSpec kEducation{
     Section::Egitim,
-    "Btn_Yardim",
-    {{{"DBLabeledEdit3", "egitim", "Eğitim Dalı", 24, 83, 184, true},
-      {"DBLabeledEdit5", "egitim_kurum", "Eğitim Kurumu", 215, 83, 277, true},
-      {"DBLabeledEdit4", "sehir", "İlçe / İl", 500, 83, 141, true}}},
+    {{{"egitim", "Eğitim Dalı", 184, true},
+      {"egitim_kurum", "Eğitim Kurumu", 277, true},
+      {"sehir", "İlçe / İl", 141, true, 260}}},
     3,
-    "DBComboBox3",
-    "DBComboBox6",
-    "DBComboBox7",
-    "DBComboBox8",
-    "DBCheckBox1",
-    {"ToolBar3", "RichEgitim", "ToolButton7", "ToolButton8", "ToolButton9", "ToolButton11", false, kDatedToolbar,
-     kDatedEditor},
-    {"Eğitim dalları", "DBGrid3", "egitim"},
+    "Eğitim açıklaması",
+    {"Eğitim dalları", "egitim"},
     {"BtnEgitim", "Chk_Egitim", true},
 };
 
 const DatedPageSpec kExperience{
     Section::Deneyim,
-    "Btn_Yardim2",
-    {{{"DBLabeledEdit1", "gorev", "Görev", 24, 83, 184, true},
-      {"DBLabeledEdit15", "isveren", "İşveren", 215, 83, 277, true},
-      {"DBLabeledEdit2", "sehir", "İlçe / İl", 500, 83, 141, true}}},
+    {{{"gorev", "Görev", 184, true},
+      {"isveren", "İşveren", 277, true},
+      {"sehir", "İlçe / İl", 141, true, 260}}},
     3,
-    "DBComboBox9",
-    "DBComboBox10",
-    "DBComboBox11",
-    "DBComboBox12",
-    "DBCheckBox2",
-    {"ToolBar2", "RichDeneyim", "ToolButton1", "ToolButton2", "ToolButton3", "ToolButton6", false, kDatedToolbar,
-     kDatedEditor},
-    {"Görevler", "DBGrid2", "gorev"},
+    "İş açıklaması",
+    {"Görevler", "gorev"},
     {"BtnDeneyim", "Chk_Is", true},
 };
 
 const DatedPageSpec kCourses{
     Section::Kurs,
-    "Btn_Yardim3",
-    {{{"DBLabeledEdit14", "kurs", "Kurs", 24, 83, 296, true},
-      {"DBLabeledEdit16", "kurum", "Kurum", 345, 83, 296, true},
-      {}}},
+    {{{"kurs", "Kurs", 296, true}, {"kurum", "Kurum", 296, true}, {}}},
     2,
-    "DBComboBox13",
-    "DBComboBox14",
-    "DBComboBox15",
-    "DBComboBox16",
-    "DBCheckBox3",
-    {"ToolBar4", "RichKurs", "ToolButton12", "ToolButton13", "ToolButton14", "ToolButton16", true, kDatedToolbar,
-     kDatedEditor},
-    {"Kurslar", "DBGrid6", "kurs"},
+    "Kurs açıklaması",
+    {"Kurslar", "kurs"},
     {"BtnKurs", "Chk_Kurs", true},
 };
 
@@ -94,14 +70,8 @@ QIcon infoIcon()
     return icon;
 }
 
-// Date row: labels over the boxes, between the text boxes and the toolbar.
-constexpr int kDateLabelY = 120;
-constexpr int kDateBoxY = 140;
-constexpr int kStartX = 24;
-constexpr int kEndX = 344;
 constexpr int kMonthWidth = 139;
 constexpr int kYearWidth = 79;
-constexpr int kBoxGap = 8;
 
 } // namespace
 
@@ -113,43 +83,89 @@ QString DatedPage::helpHint()
 DatedPage::DatedPage(QWidget* page, data::DataModule* dm, const DatedPageSpec& desc)
     : SectionPage(page, dm, desc.section)
 {
+    auto* items = new QHBoxLayout;
+    items->setSpacing(8);
+    for (int i = 0; i < desc.editCount; ++i) {
+        m_edits << makeEdit(desc.edits[size_t(i)]);
+        addLabelled(items, m_edits.back());
+    }
     m_help = new QToolButton(page);
-    m_help->setObjectName(QLatin1String(desc.helpButton));
+    // the object name stays: the main window gives it its hint by it
+    m_help->setObjectName(QLatin1String(desc.section == data::Section::Egitim    ? "Btn_Yardim"
+                                        : desc.section == data::Section::Deneyim ? "Btn_Yardim2"
+                                                                                 : "Btn_Yardim3"));
     m_help->setAutoRaise(true);
     m_help->setIcon(infoIcon());
-    m_help->setGeometry(610, 20, 26, 26);
     m_help->setToolTip(helpHint());
+    m_help->setAccessibleName(QStringLiteral("Sıralama bilgisi"));
+    m_help->setAccessibleDescription(helpHint());
     // only there for its hint; a disabled widget still shows it
     m_help->setEnabled(false);
+    items->addWidget(m_help, 0, Qt::AlignTop | Qt::AlignRight);
 
-    for (int i = 0; i < desc.editCount; ++i) {
-        QLineEdit* e = addEdit(desc.edits[size_t(i)]);
-        if (i == 0)
-            m_first = e;
-    }
-
-    addLabel(QStringLiteral("Başlangıç Tarihi"), kStartX, kDateLabelY);
-    addCombo(desc.startMonth, "basla_ay", kStartX, kDateBoxY, kMonthWidth, monthItems());
-    m_startYear = addCombo(desc.startYear, "basla_yil", kStartX + kMonthWidth + kBoxGap, kDateBoxY, kYearWidth,
-                           yearItems());
+    auto dateBoxes = [this](QComboBox* month, QComboBox* year) {
+        month->setMinimumWidth(kMonthWidth);
+        month->setMaximumWidth(kMonthWidth * 3 / 2);
+        year->setMinimumWidth(kYearWidth);
+        year->setMaximumWidth(kYearWidth * 3 / 2);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        row->addWidget(month, 3);
+        row->addWidget(year, 2);
+        return row;
+    };
+    m_startMonth = makeCombo("basla_ay", monthItems(), QStringLiteral("Başlangıç ayı"));
+    m_startYear = makeCombo("basla_yil", yearItems(), QStringLiteral("Başlangıç yılı"));
     restrictToYear(m_startYear);
-    QLabel* endLabel = addLabel(QStringLiteral("Bitiş Tarihi"), kEndX, kDateLabelY);
-    m_endMonth = addCombo(desc.endMonth, "bitis_ay", kEndX, kDateBoxY, kMonthWidth, monthItems());
-    m_endYear =
-        addCombo(desc.endYear, "bitis_yil", kEndX + kMonthWidth + kBoxGap, kDateBoxY, kYearWidth, yearItems());
+    m_endMonth = makeCombo("bitis_ay", monthItems(), QStringLiteral("Bitiş ayı"));
+    m_endYear = makeCombo("bitis_yil", yearItems(), QStringLiteral("Bitiş yılı"));
     restrictToYear(m_endYear);
-
     m_ongoing = new QCheckBox(ongoingText(), page);
-    m_ongoing->setObjectName(QLatin1String(desc.ongoing));
     m_ongoing->setLayoutDirection(Qt::RightToLeft); // caption left of the box
-    m_ongoing->adjustSize();
-    m_ongoing->move(kEndX + kMonthWidth + kBoxGap + kYearWidth - m_ongoing->width(),
-                    endLabel->y() + (endLabel->height() - m_ongoing->height()) / 2);
     new CheckBinding(source(), QStringLiteral("t_devam"), m_ongoing);
 
-    addRichText(desc.richText);
-    addGrid(desc.grid);
-    addButtonBar(desc.buttons);
+    auto* startLabel = new QLabel(QStringLiteral("Başlangıç Tarihi"), page);
+    startLabel->setBuddy(m_startMonth);
+    auto* start = new QVBoxLayout;
+    start->setSpacing(2);
+    start->addWidget(startLabel);
+    start->addLayout(dateBoxes(m_startMonth, m_startYear));
+    auto* endLabel = new QLabel(QStringLiteral("Bitiş Tarihi"), page);
+    endLabel->setBuddy(m_endMonth);
+    auto* endHead = new QHBoxLayout;
+    endHead->addWidget(endLabel);
+    endHead->addStretch(1);
+    endHead->addWidget(m_ongoing);
+    auto* end = new QVBoxLayout;
+    end->setSpacing(2);
+    end->addLayout(endHead);
+    end->addLayout(dateBoxes(m_endMonth, m_endYear));
+    auto* dates = new QHBoxLayout;
+    dates->setSpacing(24);
+    dates->addLayout(start);
+    dates->addLayout(end);
+    dates->addStretch(1);
+
+    auto* fields = new QVBoxLayout;
+    fields->setSpacing(10);
+    fields->addLayout(items);
+    fields->addLayout(dates);
+
+    makeRichText(QString::fromUtf8(desc.description));
+    makeGrid(desc.grid);
+    makeButtonBar(desc.buttons);
+    layOut(fields);
+
+    QWidget* tabOrder[] = {m_startMonth, m_startYear, m_endMonth, m_endYear, m_ongoing, richText()->edit()};
+    QWidget* previous = m_edits.back();
+    for (QWidget* w : tabOrder) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+
+    connectOwnClick(newButton(), this, &DatedPage::newItem);
+    connectOwnClick(deleteButton(), this, &DatedPage::deleteItem);
+    connectOwnClick(saveButton(), this, &DatedPage::saveItem);
 
     // a text that is no year is pointed out as soon as the box is left
     connect(m_startYear->lineEdit(), &QLineEdit::editingFinished, this,
@@ -200,34 +216,16 @@ void DatedPage::saveItem()
 EducationPage::EducationPage(QWidget* page, data::DataModule* dm)
     : DatedPage(page, dm, kEducation)
 {
-    connectOwnClick(newButton(), this, &EducationPage::BtnEgitim_YeniClick);
-    connectOwnClick(deleteButton(), this, &EducationPage::BtnEgitim_SilClick);
-    connectOwnClick(saveButton(), this, &EducationPage::BtnEgitim_KaydetClick);
-    richText()->connectHandlers(this, &EducationPage::ToolButton7Click, &EducationPage::ToolButton8Click,
-                                &EducationPage::ToolButton9Click, &EducationPage::ToolButton11Click,
-                                &EducationPage::RichEgitimSelectionChange);
 }
 
 ExperiencePage::ExperiencePage(QWidget* page, data::DataModule* dm)
     : DatedPage(page, dm, kExperience)
 {
-    connectOwnClick(newButton(), this, &ExperiencePage::BtnDeneyim_YeniClick);
-    connectOwnClick(deleteButton(), this, &ExperiencePage::BtnDeneyim_SilClick);
-    connectOwnClick(saveButton(), this, &ExperiencePage::BtnDeneyim_KaydetClick);
-    richText()->connectHandlers(this, &ExperiencePage::ToolButton1Click, &ExperiencePage::ToolButton2Click,
-                                &ExperiencePage::ToolButton3Click, &ExperiencePage::ToolButton6Click,
-                                &ExperiencePage::RichDeneyimSelectionChange);
 }
 
 CoursesPage::CoursesPage(QWidget* page, data::DataModule* dm)
     : DatedPage(page, dm, kCourses)
 {
-    connectOwnClick(newButton(), this, &CoursesPage::BtnKurs_YeniClick);
-    connectOwnClick(deleteButton(), this, &CoursesPage::BtnKurs_SilClick);
-    connectOwnClick(saveButton(), this, &CoursesPage::BtnKurs_KaydetClick);
-    richText()->connectHandlers(this, &CoursesPage::ToolButton12Click, &CoursesPage::ToolButton13Click,
-                                &CoursesPage::ToolButton14Click, &CoursesPage::ToolButton16Click,
-                                &CoursesPage::RichKursSelectionChange);
 }
 
 } // namespace sorelta::editors

@@ -8,18 +8,12 @@ class QToolButton;
 
 namespace sorelta::editors {
 
-// Object names and columns of one dated page.
+// Columns and names of one dated page.
 struct DatedPageSpec {
     data::Section section;
-    const char* helpButton; // Btn_Yardim
     std::array<EditSpec, 3> edits;
     int editCount;
-    const char* startMonth;
-    const char* startYear;
-    const char* endMonth;
-    const char* endYear;
-    const char* ongoing; // DBCheckBox1
-    RichTextSpec richText;
+    const char* description; // what the description editor is called
     GridSpec grid;
     ButtonBarSpec buttons;
 };
@@ -31,7 +25,10 @@ struct DatedPageSpec {
 class DatedPage : public SectionPage {
     Q_OBJECT
 public:
-    QLineEdit* firstEdit() const { return m_first; }
+    QLineEdit* firstEdit() const { return m_edits[0]; }
+    // The item's text boxes in page order (two or three).
+    QList<QLineEdit*> edits() const { return m_edits; }
+    QComboBox* startMonthBox() const { return m_startMonth; }
     QComboBox* startYearBox() const { return m_startYear; }
     QComboBox* endMonthBox() const { return m_endMonth; }
     QComboBox* endYearBox() const { return m_endYear; }
@@ -40,19 +37,21 @@ public:
 
     static QString helpHint();
 
-protected:
-    DatedPage(QWidget* page, data::DataModule* dm, const DatedPageSpec& desc);
-
-    void newItem() { SectionPage::newItem(m_first); }
+public slots:
+    void newItem() { newItemAt(firstEdit()); }
     // Stores the row being edited unless its years are refused (see
     // datesProblem); an ongoing row ends with "Devam ediyor" and no year.
     void saveItem();
+
+protected:
+    DatedPage(QWidget* page, data::DataModule* dm, const DatedPageSpec& desc);
 
 private:
     // Shows what is wrong with a year box's text that is no listed year.
     void checkYearBox(QComboBox* box, const QString& which);
 
-    QLineEdit* m_first = nullptr;
+    QList<QLineEdit*> m_edits;
+    QComboBox* m_startMonth = nullptr;
     QComboBox* m_startYear = nullptr;
     QComboBox* m_endMonth = nullptr;
     QComboBox* m_endYear = nullptr;
@@ -60,52 +59,25 @@ private:
     QToolButton* m_help = nullptr;
 };
 
-// TabSheet3, "EĞİTİMLER".
+// "EĞİTİMLER".
 class EducationPage : public DatedPage {
     Q_OBJECT
 public:
     EducationPage(QWidget* page, data::DataModule* dm);
-public slots:
-    void BtnEgitim_YeniClick() { newItem(); }
-    void BtnEgitim_SilClick() { deleteItem(); }
-    void BtnEgitim_KaydetClick() { saveItem(); }
-    void ToolButton7Click() { richText()->boldClick(); }
-    void ToolButton8Click() { richText()->italicClick(); }
-    void ToolButton9Click() { richText()->underlineClick(); }
-    void ToolButton11Click() { richText()->bulletsClick(); }
-    void RichEgitimSelectionChange() { richText()->selectionChange(); }
 };
 
-// TabSheet4, "İŞ DENEYİMİ".
+// "İŞ DENEYİMİ".
 class ExperiencePage : public DatedPage {
     Q_OBJECT
 public:
     ExperiencePage(QWidget* page, data::DataModule* dm);
-public slots:
-    void BtnDeneyim_YeniClick() { newItem(); }
-    void BtnDeneyim_SilClick() { deleteItem(); }
-    void BtnDeneyim_KaydetClick() { saveItem(); }
-    void ToolButton1Click() { richText()->boldClick(); }
-    void ToolButton2Click() { richText()->italicClick(); }
-    void ToolButton3Click() { richText()->underlineClick(); }
-    void ToolButton6Click() { richText()->bulletsClick(); }
-    void RichDeneyimSelectionChange() { richText()->selectionChange(); }
 };
 
-// TabSheet7, "KURSLAR".
+// "KURSLAR".
 class CoursesPage : public DatedPage {
     Q_OBJECT
 public:
     CoursesPage(QWidget* page, data::DataModule* dm);
-public slots:
-    void BtnKurs_YeniClick() { newItem(); }
-    void BtnKurs_SilClick() { deleteItem(); }
-    void BtnKurs_KaydetClick() { saveItem(); }
-    void ToolButton12Click() { richText()->boldClick(); }
-    void ToolButton13Click() { richText()->italicClick(); }
-    void ToolButton14Click() { richText()->underlineClick(); }
-    void ToolButton16Click() { richText()->bulletsClick(); }
-    void RichKursSelectionChange() { richText()->selectionChange(); }
 };
 
 } // namespace sorelta::editors

@@ -4,6 +4,11 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -25,15 +30,12 @@ const QColor kSilver(192, 192, 192);
 
 // --- Shape -------------------------------------------------------------------
 
-Shape::Shape(QWidget* parent, const char* name, const QRect& geometry, const QColor& fill, int penWidth,
-             const QColor& pen)
+Shape::Shape(QWidget* parent, const QColor& fill, int penWidth, const QColor& pen)
     : QWidget(parent)
     , m_fill(fill)
     , m_pen(pen)
     , m_penWidth(penWidth)
 {
-    setObjectName(QLatin1String(name));
-    setGeometry(geometry);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -62,6 +64,63 @@ void Shape::mousePressEvent(QMouseEvent* event)
 {
     emit mouseDown();
     event->accept();
+}
+
+void Shape::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit mouseDown();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// --- SheetPicture ------------------------------------------------------------
+
+SheetPicture::SheetPicture(QWidget* parent)
+    : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void SheetPicture::setPicture(const QImage& picture)
+{
+    m_picture = picture;
+    update();
+}
+
+QRect SheetPicture::sheetRect() const
+{
+    // A4: the size the picture is drawn for depends on this alone, so a
+    // picture never changes the place it was drawn for
+    const QSizeF paper(210, 297);
+    const QSize fit = paper.scaled(QSizeF(size()), Qt::KeepAspectRatio).toSize();
+    return QRect(QPoint((width() - fit.width()) / 2, 0), fit);
+}
+
+void SheetPicture::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect sheet = sheetRect();
+    p.fillRect(sheet, Qt::white);
+    if (!m_picture.isNull()) {
+        const QSizeF logical = QSizeF(m_picture.size()) / m_picture.devicePixelRatio();
+        if (logical.toSize() == sheet.size()) {
+            p.drawImage(sheet.topLeft(), m_picture);
+        } else {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(QRectF(sheet), m_picture);
+        }
+    }
+    p.setPen(QColor(160, 160, 160));
+    p.drawRect(sheet.adjusted(0, 0, -1, -1));
+}
+
+void SheetPicture::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    emit resized();
 }
 
 // --- DesignPage --------------------------------------------------------------
@@ -93,17 +152,6 @@ public:
     }
 };
 
-// A sheet with nothing on it yet: what a preview shows until its CV is drawn.
-QPixmap blankSheet()
-{
-    QPixmap pix(210, 297);
-    pix.fill(Qt::white);
-    QPainter p(&pix);
-    p.setPen(QColor(160, 160, 160));
-    p.drawRect(0, 0, 209, 296);
-    return pix;
-}
-
 } // namespace
 
 DesignPage::DesignPage(QWidget* page, const QVector<TemplateChoice>& templates, const QStringList& problems)
@@ -112,80 +160,79 @@ DesignPage::DesignPage(QWidget* page, const QVector<TemplateChoice>& templates, 
 {
     setObjectName(QStringLiteral("DesignPage"));
 
-    auto* radio = new QWidget(page);
-    radio->setObjectName(QStringLiteral("RadioGroup1"));
-    radio->setGeometry(489, 150, 129, 83);
+    // options on the left: styles and colours, output format, HAZIRLA
+    auto* box = new QGroupBox(QStringLiteral("Cv Ayar"), page);
+    auto* graphLabel = new QLabel(QStringLiteral("&Grafik görünümü"), box);
+    m_graphStyle = new QComboBox(box);
+    m_graphStyle->setEditable(true);
+    m_graphStyle->addItems({QStringLiteral("Dairesel"), QStringLiteral("Çizgi"), QStringLiteral("Metin")});
+    m_graphStyle->setAccessibleName(QStringLiteral("Grafik görünümü"));
+    m_graphStyle->lineEdit()->setAccessibleName(m_graphStyle->accessibleName());
+    graphLabel->setBuddy(m_graphStyle);
+    m_imageFormat = new QComboBox(box);
+    m_imageFormat->setEditable(true);
+    m_imageFormat->addItems({QStringLiteral("PNG"), QStringLiteral("SVG")});
+    m_imageFormat->setAccessibleName(QStringLiteral("Seviye resimlerinin biçimi"));
+    m_imageFormat->setToolTip(QStringLiteral("Seviye resimlerinin biçimi"));
+    m_imageFormat->lineEdit()->setAccessibleName(m_imageFormat->accessibleName());
+
+    auto* grid = new QGridLayout(box);
+    grid->addWidget(graphLabel, 0, 0, 1, 2);
+    auto* styles = new QHBoxLayout;
+    styles->addWidget(m_graphStyle, 3);
+    styles->addWidget(m_imageFormat, 2);
+    grid->addLayout(styles, 1, 0, 1, 2);
+    grid->setRowMinimumHeight(2, 12);
+
+    struct Swatch {
+        const char* caption;
+        QColor colour;
+    };
+    const QColor white = Qt::white;
+    const Swatch swatches[] = {
+        {"Sol sütun rengi", kTeal},
+        {"Sütun yazı rengi", white},
+        {"Üst alan rengi", menuHighlight()},
+        {"Üst alan yazı rengi", white},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const Swatch& s = swatches[i];
+        auto* swatch = new Shape(box, s.colour, 3, kSilver);
+        swatch->setFixedSize(40, 28);
+        swatch->setCursor(Qt::PointingHandCursor);
+        swatch->setFocusPolicy(Qt::StrongFocus);
+        swatch->setToolTip(QStringLiteral("Rengi değiştirmek için tıklayın"));
+        auto* label = new QLabel(QString::fromUtf8(s.caption), box);
+        label->setBuddy(swatch);
+        swatch->setAccessibleName(label->text());
+        grid->addWidget(swatch, 3 + i, 0);
+        grid->addWidget(label, 3 + i, 1);
+        m_swatches[size_t(i)] = swatch;
+        m_swatchLabels[size_t(i)] = label;
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(7, 1);
+
+    auto* radio = new QGroupBox(QStringLiteral("Çıktı biçimi"), page);
     m_pdf = new QRadioButton(QStringLiteral("PDF"), radio);
     m_docx = new QRadioButton(QStringLiteral("WORD (docx)"), radio);
-    m_pdf->setGeometry(4, 8, 125, 28);
-    m_docx->setGeometry(4, 44, 125, 28);
+    auto* radioLayout = new QVBoxLayout(radio);
+    radioLayout->addWidget(m_pdf);
+    radioLayout->addWidget(m_docx);
     auto* group = new QButtonGroup(radio);
     group->addButton(m_pdf, 0);
     group->addButton(m_docx, 1);
     m_pdf->setChecked(true);
 
-    // a preview tab and a "HAZIRLA" button per template; the first four
-    // keep the names they have always had
-    m_previews = new QTabWidget(page);
-    m_previews->setObjectName(QStringLiteral("PageControl2"));
-    m_previews->setGeometry(223, 56, 248, 386);
-    // narrower tabs than the style's, so five fit side by side; more scroll
-    auto* narrow = new NarrowTabStyle;
-    narrow->setParent(m_previews);
-    m_previews->tabBar()->setStyle(narrow);
-    const char* sheets[] = {"TabSheet15", "TabSheet16", "TabSheet17", "TabSheet18"};
-    const char* images[] = {"Image2", "Image17", "Image18", "Image16"};
-    const QPixmap blank = blankSheet();
-    for (int i = 0; i < templates.size(); ++i) {
-        const int number = i + 1;
-        Tab t;
-        t.choice = templates[i];
-        t.prepare = new QToolButton(page);
-        t.prepare->setObjectName(QStringLiteral("Btn_Sablon%1").arg(number));
-        t.prepare->setText(QStringLiteral("HAZIRLA"));
-        t.prepare->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        t.prepare->setAutoRaise(true);
-        t.prepare->setIconSize(QSize(16, 16));
-        t.prepare->setGeometry(495, 78, 101, 64);
-        connect(t.prepare, &QToolButton::clicked, this, [this, i] { emit prepareRequested(i); });
-
-        auto* tab = new QWidget;
-        tab->setObjectName(i < 4 ? QLatin1String(sheets[i]) : QStringLiteral("TabSheet_Sablon%1").arg(number));
-        t.image = new QLabel(tab);
-        t.image->setObjectName(i < 4 ? QLatin1String(images[i]) : QStringLiteral("Image_Sablon%1").arg(number));
-        t.image->setGeometry(14, 27, 210, 297);
-        t.image->setPixmap(blank);
-        t.caption = new QLabel(tab);
-        t.caption->setObjectName(QStringLiteral("Lbl_Sayfa%1").arg(number));
-        t.caption->setGeometry(14, 326, 210, 22);
-        t.caption->setAlignment(Qt::AlignCenter);
-        // a long name is cut short on its tab; the tooltip holds it whole
-        const QString caption =
-            m_previews->fontMetrics().elidedText(t.choice.caption, Qt::ElideRight, kMaxCaptionWidth);
-        const int at = m_previews->addTab(tab, caption);
-        m_previews->setTabToolTip(at, t.choice.toolTip.isEmpty() || caption == t.choice.caption
-                                          ? t.choice.toolTip
-                                          : t.choice.caption + QLatin1Char('\n') + t.choice.toolTip);
-        m_tabs.append(t);
-    }
-    m_notes = new QLabel(page);
-    m_notes->setObjectName(QStringLiteral("Lbl_Onizleme"));
-    m_notes->setGeometry(223, 444, 430, 44);
-    m_notes->setWordWrap(true);
-    m_notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_notes->setStyleSheet(QStringLiteral("color: #a04000;"));
-
     auto* previewButton = new QToolButton(page);
-    previewButton->setObjectName(QStringLiteral("Btn_Onizleme"));
     previewButton->setText(QStringLiteral("Önizleme"));
     previewButton->setToolTip(QStringLiteral("Cv'nin bütün sayfalarını okunur boyda göster"));
-    previewButton->setGeometry(495, 245, 101, 30);
+    previewButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(previewButton, &QToolButton::clicked, this, &DesignPage::previewRequested);
+    m_previewButton = previewButton;
 
     // template files that cannot be used: each says what is wrong, in a line
     m_problems = new QLabel(page);
-    m_problems->setObjectName(QStringLiteral("Lbl_SablonHata"));
-    m_problems->setGeometry(481, 285, 180, 157);
     m_problems->setWordWrap(true);
     m_problems->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_problems->setTextFormat(Qt::PlainText);
@@ -199,73 +246,136 @@ DesignPage::DesignPage(QWidget* page, const QVector<TemplateChoice>& templates, 
         m_problems->setToolTip(text);
     }
     m_problems->setVisible(!problems.isEmpty());
-    connect(m_previews, &QTabWidget::currentChanged, this, &DesignPage::PageControl2Change);
 
-    // options
-    auto* box = new QGroupBox(QStringLiteral("Cv Ayar"), page);
-    box->setObjectName(QStringLiteral("GroupBox1"));
-    box->setGeometry(8, 71, 207, 371);
-    auto* graphLabel = new QLabel(QStringLiteral("Grafik görünümü"), box);
-    graphLabel->setObjectName(QStringLiteral("Label24"));
-    graphLabel->adjustSize();
-    graphLabel->move(22, 51);
-    m_graphStyle = new QComboBox(box);
-    m_graphStyle->setObjectName(QStringLiteral("ComboBox1"));
-    m_graphStyle->setEditable(true);
-    m_graphStyle->addItems({QStringLiteral("Dairesel"), QStringLiteral("Çizgi"), QStringLiteral("Metin")});
-    m_graphStyle->setGeometry(22, 74, 90, 28);
-    m_imageFormat = new QComboBox(box);
-    m_imageFormat->setObjectName(QStringLiteral("ComboBox2"));
-    m_imageFormat->setEditable(true);
-    m_imageFormat->addItems({QStringLiteral("PNG"), QStringLiteral("SVG")});
-    m_imageFormat->setGeometry(120, 74, 72, 28);
+    // a preview tab and a "HAZIRLA" button per template
+    m_previews = new QTabWidget(page);
+    m_previews->setAccessibleName(QStringLiteral("Şablonlar"));
+    // narrower tabs than the style's, so five fit side by side; more scroll
+    auto* narrow = new NarrowTabStyle;
+    narrow->setParent(m_previews);
+    m_previews->tabBar()->setStyle(narrow);
+    auto* prepareStack = new QVBoxLayout;
+    prepareStack->setSpacing(0);
+    for (int i = 0; i < templates.size(); ++i) {
+        Tab t;
+        t.choice = templates[i];
+        t.prepare = new QToolButton(page);
+        t.prepare->setText(QStringLiteral("HAZIRLA"));
+        t.prepare->setToolTip(QStringLiteral("Cv'yi bu şablonla hazırla ve kaydet"));
+        t.prepare->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        t.prepare->setAutoRaise(true);
+        t.prepare->setIconSize(QSize(16, 16));
+        t.prepare->setMinimumHeight(56);
+        t.prepare->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        prepareStack->addWidget(t.prepare);
+        connect(t.prepare, &QToolButton::clicked, this, [this, i] { emit prepareRequested(i); });
 
-    struct Swatch {
-        const char* shape;
-        const char* label;
-        const char* caption;
-        int y;
-        QColor colour;
-    };
-    const QColor white = Qt::white;
-    const Swatch swatches[] = {
-        {"Shp_SolRenk", "Label20", "Sol sütun rengi", 131, kTeal},
-        {"Shp_SolYazi", "Label21", "Sütun yazı rengi", 167, white},
-        {"Shp_UstRenk", "Label22", "Üst alan rengi", 203, menuHighlight()},
-        {"Shp_UstYazi", "Label23", "Üst alan yazı rengi", 239, white},
-    };
-    for (const Swatch& s : swatches) {
-        auto* swatch = new Shape(box, s.shape, {23, s.y, 40, 28}, s.colour, 3, kSilver);
-        swatch->setCursor(Qt::PointingHandCursor);
-        auto* label = new QLabel(QString::fromUtf8(s.caption), box);
-        label->setObjectName(QLatin1String(s.label));
-        label->setGeometry(71, s.y, 130, 28);
+        auto* tab = new QWidget;
+        t.image = new SheetPicture(tab);
+        t.image->setAccessibleName(QStringLiteral("Şablon önizlemesi"));
+        connect(t.image, &SheetPicture::resized, this, &DesignPage::previewResized);
+        t.caption = new QLabel(tab);
+        t.caption->setAlignment(Qt::AlignCenter);
+        auto* tabLayout = new QVBoxLayout(tab);
+        tabLayout->setContentsMargins(6, 6, 6, 2);
+        tabLayout->addWidget(t.image, 1);
+        tabLayout->addWidget(t.caption);
+        // a long name is cut short on its tab; the tooltip holds it whole
+        const QString caption =
+            m_previews->fontMetrics().elidedText(t.choice.caption, Qt::ElideRight, kMaxCaptionWidth);
+        const int at = m_previews->addTab(tab, caption);
+        m_previews->setTabToolTip(at, t.choice.toolTip.isEmpty() || caption == t.choice.caption
+                                          ? t.choice.toolTip
+                                          : t.choice.caption + QLatin1Char('\n') + t.choice.toolTip);
+        m_tabs.append(t);
     }
-    connect(shape("Shp_SolRenk"), &Shape::mouseDown, this, &DesignPage::Shp_SolRenkMouseDown);
-    connect(shape("Shp_SolYazi"), &Shape::mouseDown, this, &DesignPage::Shp_SolYaziMouseDown);
-    connect(shape("Shp_UstRenk"), &Shape::mouseDown, this, &DesignPage::Shp_UstRenkMouseDown);
-    connect(shape("Shp_UstYazi"), &Shape::mouseDown, this, &DesignPage::Shp_UstYaziMouseDown);
+    m_notes = new QLabel(page);
+    m_notes->setWordWrap(true);
+    m_notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_notes->setStyleSheet(QStringLiteral("color: #a04000;"));
+    connect(m_previews, &QTabWidget::currentChanged, this, &DesignPage::templateChanged);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(box, 1);
+    left->addWidget(radio);
+    left->addLayout(prepareStack);
+    left->addWidget(previewButton);
+    left->addWidget(m_problems);
+    auto* leftSide = new QWidget(page);
+    leftSide->setLayout(left);
+    left->setContentsMargins(0, 0, 0, 0);
+    leftSide->setMinimumWidth(200);
+    leftSide->setMaximumWidth(260);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(m_previews, 1);
+    right->addWidget(m_notes);
+
+    auto* layout = new QHBoxLayout(page);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(leftSide);
+    layout->addLayout(right, 1);
+
+    connect(m_swatches[0], &Shape::mouseDown, this, &DesignPage::pickSideColor);
+    connect(m_swatches[1], &Shape::mouseDown, this, &DesignPage::pickSideTextColor);
+    connect(m_swatches[2], &Shape::mouseDown, this, &DesignPage::pickTopColor);
+    connect(m_swatches[3], &Shape::mouseDown, this, &DesignPage::pickTopTextColor);
     connect(m_graphStyle, &QComboBox::currentTextChanged, this, &DesignPage::optionsChanged);
     connect(m_imageFormat, &QComboBox::currentTextChanged, this, &DesignPage::optionsChanged);
-    PageControl2Change(m_previews->currentIndex());
+    connect(this, &DesignPage::optionsChanged, this, &DesignPage::choicesChanged);
+    connect(m_docx, &QRadioButton::toggled, this, &DesignPage::choicesChanged);
+    templateChanged(m_previews->currentIndex());
+}
+
+QString DesignPage::pictureCaption(int templateIndex) const
+{
+    return templateIndex >= 0 && templateIndex < m_tabs.size() ? m_tabs[templateIndex].caption->text() : QString();
+}
+
+double DesignPage::previewDpi() const
+{
+    const SheetPicture* shown = m_tabs.value(qMax(0, m_previews->currentIndex())).image;
+    // until the page is laid out: one pixel per millimetre
+    const int height = shown && shown->isVisible() ? shown->sheetRect().height() : 297;
+    return 25.4 * qMax(100, height) / 297.0 * m_page->devicePixelRatioF();
+}
+
+void DesignPage::setTemplateIndex(int index)
+{
+    if (index >= 0 && index < m_previews->count())
+        m_previews->setCurrentIndex(index);
+}
+
+void DesignPage::setColors(const QColor& side, const QColor& sideText, const QColor& top, const QColor& topText)
+{
+    const QColor colours[] = {side, sideText, top, topText};
+    bool changed = false;
+    for (int i = 0; i < 4; ++i) {
+        if (colours[i].isValid() && colours[i] != m_swatches[size_t(i)]->brushColor()) {
+            m_swatches[size_t(i)]->setBrushColor(colours[i]);
+            changed = true;
+        }
+    }
+    if (changed)
+        emit optionsChanged();
+}
+
+void DesignPage::setOutputFormat(data::OutputFormat format)
+{
+    (format == data::OutputFormat::Docx ? m_docx : m_pdf)->setChecked(true);
 }
 
 void DesignPage::showCvPicture(int templateIndex, const QImage& picture, const QString& caption)
 {
     if (templateIndex < 0 || templateIndex >= m_tabs.size())
         return;
-    m_tabs[templateIndex].image->setPixmap(QPixmap::fromImage(picture));
+    m_tabs[templateIndex].image->setPicture(picture);
     m_tabs[templateIndex].caption->setText(caption);
 }
 
 void DesignPage::setPreviewNotes(const QStringList& notes)
 {
     m_notes->setText(notes.join(QLatin1Char(' ')));
-}
-
-Shape* DesignPage::shape(const char* name) const
-{
-    return m_page->findChild<Shape*>(QLatin1String(name));
 }
 
 void DesignPage::setPrinterIcon(const QIcon& icon)
@@ -282,33 +392,21 @@ void DesignPage::setTabIcon(const QIcon& icon)
 
 // Exactly the selected template's "HAZIRLA" button shows, and the swatches
 // of the colours that template takes.
-void DesignPage::PageControl2Change(int index)
+void DesignPage::templateChanged(int index)
 {
     for (int i = 0; i < m_tabs.size(); ++i)
         m_tabs[i].prepare->setVisible(i == index);
     const TemplateChoice choice = index >= 0 && index < m_tabs.size() ? m_tabs[index].choice : TemplateChoice{};
     using Side = TemplateChoice::Side;
-    const struct {
-        const char* swatch;
-        const char* label;
-        bool shown;
-    } rows[] = {
-        {"Shp_SolRenk", "Label20", choice.side != Side::None},
-        {"Shp_SolYazi", "Label21", choice.sideText},
-        {"Shp_UstRenk", "Label22", choice.topColour},
-        {"Shp_UstYazi", "Label23", choice.topText},
-    };
-    for (const auto& r : rows) {
-        for (const char* name : {r.swatch, r.label}) {
-            if (auto* w = m_page->findChild<QWidget*>(QLatin1String(name)))
-                w->setVisible(r.shown);
-        }
+    const bool shown[] = {choice.side != Side::None, choice.sideText, choice.topColour, choice.topText};
+    for (int i = 0; i < 4; ++i) {
+        m_swatches[size_t(i)]->setVisible(shown[i]);
+        m_swatchLabels[size_t(i)]->setVisible(shown[i]);
     }
-    if (auto* side = m_page->findChild<QLabel*>(QStringLiteral("Label20"))) {
-        side->setText(choice.side == Side::RightColumn ? QStringLiteral("Sağ sütun rengi")
-                      : choice.side == Side::Accent    ? QStringLiteral("Vurgu rengi")
-                                                       : QStringLiteral("Sol sütun rengi"));
-    }
+    m_swatchLabels[0]->setText(choice.side == Side::RightColumn ? QStringLiteral("Sağ sütun rengi")
+                               : choice.side == Side::Accent    ? QStringLiteral("Vurgu rengi")
+                                                                : QStringLiteral("Sol sütun rengi"));
+    m_swatches[0]->setAccessibleName(m_swatchLabels[0]->text());
     emit optionsChanged();
 }
 
@@ -322,34 +420,14 @@ void DesignPage::pick(Shape* swatch)
     emit optionsChanged();
 }
 
-void DesignPage::Shp_SolRenkMouseDown()
-{
-    pick(shape("Shp_SolRenk"));
-}
-
-void DesignPage::Shp_SolYaziMouseDown()
-{
-    pick(shape("Shp_SolYazi"));
-}
-
-void DesignPage::Shp_UstRenkMouseDown()
-{
-    pick(shape("Shp_UstRenk"));
-}
-
-void DesignPage::Shp_UstYaziMouseDown()
-{
-    pick(shape("Shp_UstYazi"));
-}
-
 DesignOptions DesignPage::options() const
 {
     DesignOptions o;
     o.templateIndex = m_previews->currentIndex();
-    o.sideColor = shape("Shp_SolRenk")->brushColor();
-    o.sideTextColor = shape("Shp_SolYazi")->brushColor();
-    o.topColor = shape("Shp_UstRenk")->brushColor();
-    o.topTextColor = shape("Shp_UstYazi")->brushColor();
+    o.sideColor = m_swatches[0]->brushColor();
+    o.sideTextColor = m_swatches[1]->brushColor();
+    o.topColor = m_swatches[2]->brushColor();
+    o.topTextColor = m_swatches[3]->brushColor();
     const int style = itemIndex(m_graphStyle);
     o.graphStyle = style >= 0 ? data::GraphStyle(style) : data::GraphStyle::Other;
     o.imageFormat = itemIndex(m_imageFormat) == 0 ? data::ImageFormat::Png : data::ImageFormat::Svg;

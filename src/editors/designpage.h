@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <QVector>
+#include <array>
 
 class QAbstractButton;
 class QComboBox;
@@ -18,12 +19,12 @@ class QToolButton;
 
 namespace sorelta::editors {
 
-// A filled rectangle with an optional outline: a colour swatch.
+// A filled rectangle with an optional outline: a colour swatch. A click,
+// or Space / Return while it has the focus, asks for another colour.
 class Shape : public QWidget {
     Q_OBJECT
 public:
-    Shape(QWidget* parent, const char* name, const QRect& geometry, const QColor& fill, int penWidth,
-          const QColor& pen = QColor(192, 192, 192));
+    Shape(QWidget* parent, const QColor& fill, int penWidth, const QColor& pen = QColor(192, 192, 192));
     QColor brushColor() const { return m_fill; }
     void setBrushColor(const QColor& c);
 
@@ -33,6 +34,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor m_fill;
@@ -67,10 +69,33 @@ struct TemplateChoice {
     bool topText = false;    // text on the top area
 };
 
-// The CV design page (TabSheet14): a preview tab and a "HAZIRLA" button
-// per template, the output format, and the colour and style options. The
-// options live in the controls for the run and start from their initial
-// values at every start.
+// One sheet of a CV shown as large as its place allows, keeping the
+// paper's proportions.
+class SheetPicture : public QWidget {
+    Q_OBJECT
+public:
+    explicit SheetPicture(QWidget* parent = nullptr);
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return m_picture; }
+    // Where the sheet is drawn inside the widget (A4 proportions).
+    QRect sheetRect() const;
+    QSize sizeHint() const override { return {420, 594}; }
+    QSize minimumSizeHint() const override { return {150, 212}; }
+
+signals:
+    void resized();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QImage m_picture;
+};
+
+// The CV design page: a preview tab and a "HAZIRLA" button per template,
+// the output format, and the colour and style options, built with
+// layouts; the preview takes the free room.
 class DesignPage : public QObject {
     Q_OBJECT
 public:
@@ -88,6 +113,27 @@ public:
     void setPrinterIcon(const QIcon& icon);
     void setTabIcon(const QIcon& icon);
 
+    QTabWidget* templateTabs() const { return m_previews; }
+    QRadioButton* pdfButton() const { return m_pdf; }
+    QRadioButton* docxButton() const { return m_docx; }
+    // The swatches: side colour, side text, top colour, top text.
+    Shape* swatch(int index) const { return m_swatches[size_t(index)]; }
+    QLabel* swatchLabel(int index) const { return m_swatchLabels[size_t(index)]; }
+    QLabel* notesLabel() const { return m_notes; }
+    QLabel* problemsLabel() const { return m_problems; }
+    // "Önizleme": every sheet in a window of its own.
+    QAbstractButton* previewButton() const { return m_previewButton; }
+    SheetPicture* picture(int templateIndex) const { return m_tabs.value(templateIndex).image; }
+    QString pictureCaption(int templateIndex) const;
+    // The resolution the previews are drawn at, so that sheet 1 fills the
+    // place it has (dots per inch, device pixels).
+    double previewDpi() const;
+
+    // The choices a person keeps: template, colours, styles and output.
+    void setTemplateIndex(int index);
+    void setColors(const QColor& side, const QColor& sideText, const QColor& top, const QColor& topText);
+    void setOutputFormat(data::OutputFormat format);
+
     // The item index of an editable combo box: the item whose text is the
     // box's text, -1 when the text is typed and matches no item.
     static int itemIndex(const QComboBox* combo);
@@ -101,11 +147,12 @@ public:
     void setPreviewNotes(const QStringList& notes);
 
 public slots:
-    void PageControl2Change(int index);
-    void Shp_SolRenkMouseDown();
-    void Shp_SolYaziMouseDown();
-    void Shp_UstRenkMouseDown();
-    void Shp_UstYaziMouseDown();
+    // Shows the selected template's "HAZIRLA" and the swatches it takes.
+    void templateChanged(int index);
+    void pickSideColor() { pick(m_swatches[0]); }
+    void pickSideTextColor() { pick(m_swatches[1]); }
+    void pickTopColor() { pick(m_swatches[2]); }
+    void pickTopTextColor() { pick(m_swatches[3]); }
 
 signals:
     // A "HAZIRLA" button was pressed for template `templateIndex`.
@@ -115,17 +162,20 @@ signals:
     void optionsChanged();
     // "Önizleme" was pressed.
     void previewRequested();
+    // Any choice a person keeps changed (the above and the output format).
+    void choicesChanged();
+    // The place of the previews changed size: they are drawn again.
+    void previewResized();
 
 private:
     struct Tab {
         TemplateChoice choice;
         QToolButton* prepare = nullptr;
-        QLabel* image = nullptr;
+        SheetPicture* image = nullptr;
         QLabel* caption = nullptr;
     };
 
     void pick(Shape* swatch);
-    Shape* shape(const char* name) const;
 
     QWidget* m_page;
     QTabWidget* m_previews = nullptr;
@@ -136,6 +186,9 @@ private:
     QVector<Tab> m_tabs;
     QLabel* m_notes = nullptr;
     QLabel* m_problems = nullptr;
+    QAbstractButton* m_previewButton = nullptr;
+    std::array<Shape*, 4> m_swatches{};
+    std::array<QLabel*, 4> m_swatchLabels{};
     QColor m_lastColor = Qt::black; // the picker opens on the last confirmed colour
 };
 

@@ -11,40 +11,28 @@ namespace sorelta::editors {
 class DocumentPage : public SectionPage {
     Q_OBJECT
 protected:
-    DocumentPage(QWidget* page, data::DataModule* dm, data::Section section, const RichTextSpec& richText,
-                 const ButtonBarSpec& buttons);
+    // `title`: a one-line box above the text, when the page has one.
+    DocumentPage(QWidget* page, data::DataModule* dm, data::Section section, const QString& textName,
+                 const ButtonBarSpec& buttons, const EditSpec* title = nullptr);
+    QLineEdit* titleEdit() const { return m_title; }
+
+private:
+    QLineEdit* m_title = nullptr;
 };
 
-// TabSheet2, "PROFİL": the occupation and the profile text.
+// "PROFİL": the occupation and the profile text.
 class ProfilePage : public DocumentPage {
     Q_OBJECT
 public:
     ProfilePage(QWidget* page, data::DataModule* dm);
-    QLineEdit* occupationEdit() const { return m_occupation; }
-public slots:
-    void BtnProfil_SilClick() { deleteItem(); }
-    void BtnKalinClick() { richText()->boldClick(); }
-    void BtnItalicClick() { richText()->italicClick(); }
-    void BtnCizgiClick() { richText()->underlineClick(); }
-    void BtnMaddeClick() { richText()->bulletsClick(); }
-    void RichProfilSelectionChange() { richText()->selectionChange(); }
-
-private:
-    QLineEdit* m_occupation = nullptr;
+    QLineEdit* occupationEdit() const { return titleEdit(); }
 };
 
-// TabSheet13, "ÖZEL...": one free text.
+// "ÖZEL...": one free text.
 class SpecialPage : public DocumentPage {
     Q_OBJECT
 public:
     SpecialPage(QWidget* page, data::DataModule* dm);
-public slots:
-    void BtnOzel_SilClick() { deleteItem(); }
-    void ToolButton37Click() { richText()->boldClick(); }
-    void ToolButton38Click() { richText()->italicClick(); }
-    void ToolButton39Click() { richText()->underlineClick(); }
-    void ToolButton41Click() { richText()->bulletsClick(); }
-    void RichOzelSelectionChange() { richText()->selectionChange(); }
 };
 
 } // namespace sorelta::editors

@@ -1,5 +1,6 @@
 #include "editors/listpage.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -11,49 +12,59 @@ using data::Section;
 
 const ListPageSpec kReferences{
     Section::Ref,
-    {{{"DBLabeledEdit10", "sirket", "Şirket", 24, 83, 297, true},
-      {"DBLabeledEdit17", "iletisim_kisi", "İletişim Kişisi", 344, 83, 297, true},
-      {"DBLabeledEdit18", "telefon", "Telefon", 24, 155, 127, true},
-      {"DBLabeledEdit20", "il_ilce", "İl/İlçe", 159, 155, 162, true},
-      {"DBLabeledEdit19", "eposta", "E-Posta", 344, 155, 297, false}}},
-    5,
-    {"Referanslar", "DBGrid9", "sirket"},
+    {{{"sirket", "Şirket", 1, true},
+      {"iletisim_kisi", "İletişim Kişisi", 1, true},
+      {"telefon", "Telefon", 127, true, 220},
+      {"il_ilce", "İl/İlçe", 162, true},
+      {"eposta", "E-Posta", 297, false}}},
+    {2, 3},
+    {"Referanslar", "sirket"},
     {"BtnRef", "Chk_Ref", true},
 };
 
-ListPageSpec oneLine(Section section, const char* edit, const char* label, bool capitalise, const char* caption,
-                     const char* grid, const char* prefix, const char* showBox)
+ListPageSpec oneLine(Section section, const char* label, bool capitalise, const char* caption, const char* prefix,
+                     const char* showBox)
 {
-    return {section,
-            {{{edit, "aciklama", label, 24, 83, 617, capitalise}}},
-            1,
-            {caption, grid, "aciklama"},
-            {prefix, showBox, true}};
+    return {section, {{{"aciklama", label, 1, capitalise}}}, {1, 0}, {caption, "aciklama"}, {prefix, showBox, true}};
 }
 
-const ListPageSpec kPublications = oneLine(Section::Yayin, "DBLabeledEdit23", "Yayın", true, "Yayınlar",
-                                           "DBGrid12", "BtnYayin", "Chk_Yayin");
-const ListPageSpec kInterests = oneLine(Section::Ilgi, "DBLabeledEdit22", "İlgi Alanı", true, "İlgi Alanları",
-                                        "DBGrid11", "BtnIlgi", "Chk_Ilgi");
-const ListPageSpec kCertificates = oneLine(Section::Sertifika, "DBLabeledEdit21", "Sertifika", true,
-                                           "Sertifikalar", "DBGrid10", "BtnSertifika", "Chk_Sertifika");
+const ListPageSpec kPublications =
+    oneLine(Section::Yayin, "Yayın", true, "Yayınlar", "BtnYayin", "Chk_Yayin");
+const ListPageSpec kInterests =
+    oneLine(Section::Ilgi, "İlgi Alanı", true, "İlgi Alanları", "BtnIlgi", "Chk_Ilgi");
+const ListPageSpec kCertificates =
+    oneLine(Section::Sertifika, "Sertifika", true, "Sertifikalar", "BtnSertifika", "Chk_Sertifika");
 // account addresses keep every key as typed
-const ListPageSpec kSocial = oneLine(Section::Sosyal, "DBLabeledEdit24", "Sosyal Hesap", false,
-                                     "Sosyal Hesaplar", "DBGrid13", "BtnSosyal", "Chk_Sosyal");
+const ListPageSpec kSocial =
+    oneLine(Section::Sosyal, "Sosyal Hesap", false, "Sosyal Hesaplar", "BtnSosyal", "Chk_Sosyal");
 
 } // namespace
 
-ListPage::ListPage(QWidget* page, data::DataModule* dm, const ListPageSpec& desc)
+ListPage::ListPage(QWidget* page, data::DataModule* dm, const ListPageSpec& desc, QWidget* below)
     : SectionPage(page, dm, desc.section)
 {
-    for (int i = 0; i < desc.editCount; ++i) {
-        QLineEdit* e = addEdit(desc.edits[size_t(i)]);
-        if (i == 0)
-            m_first = e;
-        m_last = e;
+    auto* fields = new QVBoxLayout;
+    fields->setSpacing(10);
+    size_t next = 0;
+    for (int count : desc.rows) {
+        if (count == 0)
+            continue;
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
+        for (int i = 0; i < count; ++i) {
+            m_edits << makeEdit(desc.edits[next++]);
+            addLabelled(row, m_edits.back());
+        }
+        fields->addLayout(row);
     }
-    addGrid(desc.grid);
-    addButtonBar(desc.buttons);
+    m_below = below;
+    if (below)
+        fields->addWidget(below);
+    makeGrid(desc.grid);
+    makeButtonBar(desc.buttons);
+    layOut(fields);
+    connectOwnClick(newButton(), this, &ListPage::newItem);
+    connectOwnClick(deleteButton(), this, &ListPage::deleteItem);
 }
 
 QString ReferencesPage::requestCaption()
@@ -61,40 +72,44 @@ QString ReferencesPage::requestCaption()
     return QStringLiteral("\"Talep edildiğinde verilecektir.\" ifadesini göster");
 }
 
-ReferencesPage::ReferencesPage(QWidget* page, data::DataModule* dm)
-    : ListPage(page, dm, kReferences)
+namespace {
+
+QCheckBox* requestBoxFor(QWidget* page)
 {
-    // an option of the program, not of the row: not bound, unticked at start
-    m_request = new QCheckBox(requestCaption(), page);
-    m_request->setObjectName(QStringLiteral("Chk_RefTalep"));
-    // the caption is never cut, whatever font the system gives
-    m_request->setGeometry(30, 220, qMax(361, m_request->sizeHint().width()), m_request->sizeHint().height());
+    // an option of the program, not of the row: not bound, unticked at start;
+    // the object name stays for the settings file's option
+    auto* box = new QCheckBox(ReferencesPage::requestCaption(), page);
+    box->setObjectName(QStringLiteral("Chk_RefTalep"));
+    return box;
+}
+
+} // namespace
+
+ReferencesPage::ReferencesPage(QWidget* page, data::DataModule* dm)
+    : ListPage(page, dm, kReferences, requestBoxFor(page))
+{
+    m_request = static_cast<QCheckBox*>(belowFields());
     QWidget::setTabOrder(lastEdit(), m_request); // after the edit boxes
-    connectButtons(this, &ReferencesPage::BtnRef_YeniClick, &ReferencesPage::BtnRef_SilClick);
 }
 
 PublicationsPage::PublicationsPage(QWidget* page, data::DataModule* dm)
     : ListPage(page, dm, kPublications)
 {
-    connectButtons(this, &PublicationsPage::BtnYayin_YeniClick, &PublicationsPage::BtnYayin_SilClick);
 }
 
 InterestsPage::InterestsPage(QWidget* page, data::DataModule* dm)
     : ListPage(page, dm, kInterests)
 {
-    connectButtons(this, &InterestsPage::BtnIlgi_YeniClick, &InterestsPage::BtnIlgi_SilClick);
 }
 
 CertificatesPage::CertificatesPage(QWidget* page, data::DataModule* dm)
     : ListPage(page, dm, kCertificates)
 {
-    connectButtons(this, &CertificatesPage::BtnSertifika_YeniClick, &CertificatesPage::BtnSertifika_SilClick);
 }
 
 SocialPage::SocialPage(QWidget* page, data::DataModule* dm)
     : ListPage(page, dm, kSocial)
 {
-    connectButtons(this, &SocialPage::BtnSosyal_YeniClick, &SocialPage::BtnSosyal_SilClick);
 }
 
 } // namespace sorelta::editors

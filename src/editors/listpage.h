@@ -6,11 +6,12 @@
 
 namespace sorelta::editors {
 
-// Object names and columns of one list page.
+// Columns and names of one list page; the edit boxes stand in rows of the
+// given sizes (references: two, then three).
 struct ListPageSpec {
     data::Section section;
     std::array<EditSpec, 5> edits;
-    int editCount;
+    std::array<int, 2> rows;
     GridSpec grid;
     ButtonBarSpec buttons;
 };
@@ -21,80 +22,63 @@ struct ListPageSpec {
 class ListPage : public SectionPage {
     Q_OBJECT
 public:
-    QLineEdit* firstEdit() const { return m_first; }
-    QLineEdit* lastEdit() const { return m_last; }
+    QLineEdit* firstEdit() const { return m_edits.front(); }
+    QLineEdit* lastEdit() const { return m_edits.back(); }
+    // The edit boxes in page order.
+    QList<QLineEdit*> edits() const { return m_edits; }
+
+public slots:
+    void newItem() { newItemAt(firstEdit()); }
 
 protected:
-    ListPage(QWidget* page, data::DataModule* dm, const ListPageSpec& desc);
-
-    void newItem() { SectionPage::newItem(m_first); }
-    // Wires "Yeni" and "Sil" to the page's handlers.
-    template <class Page>
-    void connectButtons(Page* page, void (Page::*newClick)(), void (Page::*deleteClick)())
-    {
-        connectOwnClick(newButton(), page, newClick);
-        connectOwnClick(deleteButton(), page, deleteClick);
-    }
+    // `below`: a control of the page under the edit boxes.
+    ListPage(QWidget* page, data::DataModule* dm, const ListPageSpec& desc, QWidget* below = nullptr);
+    QWidget* belowFields() const { return m_below; }
 
 private:
-    QLineEdit* m_first = nullptr;
-    QLineEdit* m_last = nullptr;
+    QList<QLineEdit*> m_edits;
+    QWidget* m_below = nullptr;
 };
 
-// TabSheet8, "REFERANSLAR", with the option Chk_RefTalep.
+// "REFERANSLAR", with the option "references on request".
 class ReferencesPage : public ListPage {
     Q_OBJECT
 public:
     ReferencesPage(QWidget* page, data::DataModule* dm);
     static QString requestCaption();
-    // Chk_RefTalep: the CV says references are given on request.
+    // The CV says references are given on request.
     QCheckBox* requestBox() const { return m_request; }
-public slots:
-    void BtnRef_YeniClick() { newItem(); }
-    void BtnRef_SilClick() { deleteItem(); }
 
 private:
     QCheckBox* m_request = nullptr;
 };
 
-// TabSheet9, "YAYINLAR".
+// "YAYINLAR".
 class PublicationsPage : public ListPage {
     Q_OBJECT
 public:
     PublicationsPage(QWidget* page, data::DataModule* dm);
-public slots:
-    void BtnYayin_YeniClick() { newItem(); }
-    void BtnYayin_SilClick() { deleteItem(); }
 };
 
-// TabSheet10, "İLGİ ALANLARI".
+// "İLGİ ALANLARI".
 class InterestsPage : public ListPage {
     Q_OBJECT
 public:
     InterestsPage(QWidget* page, data::DataModule* dm);
-public slots:
-    void BtnIlgi_YeniClick() { newItem(); }
-    void BtnIlgi_SilClick() { deleteItem(); }
 };
 
-// TabSheet11, "SERTİFİKALAR".
+// "SERTİFİKALAR".
 class CertificatesPage : public ListPage {
     Q_OBJECT
 public:
     CertificatesPage(QWidget* page, data::DataModule* dm);
-public slots:
-    void BtnSertifika_YeniClick() { newItem(); }
-    void BtnSertifika_SilClick() { deleteItem(); }
 };
 
-// TabSheet12, "SOSYAL HESAPLAR".
+// "SOSYAL HESAPLAR".
 class SocialPage : public ListPage {
     Q_OBJECT
 public:
     SocialPage(QWidget* page, data::DataModule* dm);
-public slots:
-    void BtnSosyal_YeniClick() { newItem(); }
-    void BtnSosyal_SilClick() { deleteItem(); }
 };
 
 } // namespace sorelta::editors

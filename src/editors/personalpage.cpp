@@ -6,7 +6,9 @@
 #include "editors/databinding.h"
 #include "editors/messages.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -21,8 +23,6 @@
 namespace sorelta::editors {
 
 namespace {
-
-constexpr int kEditHeight = 28;
 
 // A label that belongs to one control: it is shown, hidden, enabled and
 // disabled together with it, like a labelled edit's caption.
@@ -57,19 +57,43 @@ private:
     QLabel* m_label;
 };
 
-QLabel* attachLabel(QWidget* control, const QString& text, bool above)
+// A label that names `control`, shown, hidden, enabled and disabled with it.
+QLabel* labelFor(QWidget* control, const QString& text)
 {
     auto* label = new QLabel(text, control->parentWidget());
     label->setBuddy(control);
-    label->adjustSize();
-    const QRect g = control->geometry();
-    if (above)
-        label->move(g.x(), g.y() - label->height() - 2);
-    else
-        label->move(g.x() - label->width() - 3, g.y() + (g.height() - label->height()) / 2);
     new LabelFollower(control, label);
     return label;
 }
+
+QVBoxLayout* above(QLabel* label, QLayoutItem* below)
+{
+    auto* box = new QVBoxLayout;
+    box->setSpacing(2);
+    box->addWidget(label);
+    box->addItem(below);
+    return box;
+}
+
+QHBoxLayout* row(std::initializer_list<QWidget*> widgets, bool stretchAfter)
+{
+    auto* box = new QHBoxLayout;
+    box->setSpacing(6);
+    for (QWidget* w : widgets)
+        box->addWidget(w);
+    if (stretchAfter)
+        box->addStretch(1);
+    return box;
+}
+
+// The captions of the optional fields, in the order of their switches.
+const QString kSwitchFields[] = {
+    QStringLiteral("Doğum Tarihi"), QStringLiteral("Doğum Yeri"),      QStringLiteral("Medeni Durum"),
+    QStringLiteral("Sürücü Ehliyeti"), QStringLiteral("Cinsiyet"),    QStringLiteral("Askerlik Durumu"),
+    QStringLiteral("LinkedIn"),      QStringLiteral("İnternet Sitesi"),
+};
+
+constexpr int kPhotoSide = 160;
 
 } // namespace
 
@@ -79,124 +103,100 @@ PersonalPage::PersonalPage(QWidget* page, data::DataModule* dm)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("PersonalPage"));
+    Fields& f = m_fields;
+    // the fields and the photo; on a wide page they keep a width one
+    // reads across at a glance
+    m_sheet = new QWidget(page);
+    m_sheet->setMaximumWidth(1100);
+    QWidget* sheet = m_sheet;
 
-    QLineEdit* sira = addEdit(page, "E_Sira", "SIRA", 85, 70, 58, QStringLiteral("Cv Adı"), true);
-    QLineEdit* isim = addEdit(page, "E_Isim", "ad", 150, 70, 311, QStringLiteral("İsim "), true);
-    QLineEdit* telefon = addEdit(page, "E_Telefon", "telefon", 85, 106, 156, QStringLiteral("Telefon "), false);
-    QLineEdit* posta = addEdit(page, "E_Posta", "eposta", 310, 106, 148, QStringLiteral("E-Posta "), false);
-    QLineEdit* ilIlce = addEdit(page, "E_IlIlce", "il_ilce", 85, 143, 156, QStringLiteral("İl/İlçe "), false);
-    QLineEdit* postaKodu =
-        addEdit(page, "E_PostaKodu", "posta_kodu", 390, 143, 71, QStringLiteral("Posta Kodu "), false);
-    QLineEdit* adres = addEdit(page, "E_Adres", "adres", 85, 178, 376, QStringLiteral("Adres "), false);
+    f.cvName = makeEdit(sheet, "SIRA", 160);
+    // the main window puts the focus here for a new person
+    f.cvName->setObjectName(QStringLiteral("E_Sira"));
+    f.name = makeEdit(sheet, "ad");
+    f.phone = makeEdit(sheet, "telefon", 240);
+    f.email = makeEdit(sheet, "eposta");
+    f.district = makeEdit(sheet, "il_ilce", 240);
+    f.postalCode = makeEdit(sheet, "posta_kodu", 90);
+    f.address = makeEdit(sheet, "adres");
 
-    // optional fields
-    auto* panel = new QFrame(page);
-    panel->setObjectName(QStringLiteral("P_Ek_Bilgi"));
-    panel->setFrameShape(QFrame::NoFrame);
-    panel->setGeometry(-6, 251, 657, 168);
-    panel->hide();
-
-    QLineEdit* dogumT = addEdit(panel, "E_DogumT", "d_tarihi", 131, 10, 102, QStringLiteral("Doğum Tarihi"), false);
-    QLineEdit* dogumY = addEdit(panel, "E_DogumY", "d_yeri", 509, 10, 102, QStringLiteral("Doğum Yeri"), false);
-    QLineEdit* medeni = addEdit(panel, "E_Medeni", "m_durum", 131, 46, 102, QStringLiteral("Medeni Durum"), false);
-    auto* ehliyetLabel = new QLabel(QStringLiteral("Sürücü Ehliyeti"), panel);
-    ehliyetLabel->setObjectName(QStringLiteral("E_Ehliyet"));
-    ehliyetLabel->adjustSize();
-    ehliyetLabel->move(406, 46 + (kEditHeight - ehliyetLabel->height()) / 2);
-    QComboBox* ehliyet = addCombo(panel, "DBComboBox2", "ehliyet", 510, 46, 101,
-                                  {QString(), QStringLiteral("A"), QStringLiteral("AM"), QStringLiteral("B"),
-                                   QStringLiteral("BE"), QStringLiteral("C"), QStringLiteral("CE"),
-                                   QStringLiteral("D"), QStringLiteral("DE"), QStringLiteral("D1"),
-                                   QStringLiteral("D1E")});
-    ehliyetLabel->setBuddy(ehliyet);
-    auto* cinsiyetLabel = new QLabel(QStringLiteral("Cinsiyet"), panel);
-    cinsiyetLabel->setObjectName(QStringLiteral("E_Cinsiyet"));
-    cinsiyetLabel->adjustSize();
-    cinsiyetLabel->move(75, 86 + (kEditHeight - cinsiyetLabel->height()) / 2 - 3);
-    QComboBox* cinsiyet = addCombo(panel, "DBComboBox1", "cinsiyet", 133, 83, 100, genderItems());
-    cinsiyetLabel->setBuddy(cinsiyet);
-    QLineEdit* askerlik =
-        addEdit(panel, "E_Askerlik", "askerlik", 509, 83, 102, QStringLiteral("Askerlik Durumu"), false);
-    QLineEdit* linkedIn = addEdit(panel, "E_Linkedln", "linkedIn", 131, 138, 220, QStringLiteral("LinkedIn"), true);
-    QLineEdit* site = addEdit(panel, "E_Site", "site", 393, 138, 218, QStringLiteral("İnternet Sitesi"), true);
-
-    m_switches = {
-        addSwitch(panel, "CheckBox1", 241, 18), addSwitch(panel, "CheckBox2", 619, 18),
-        addSwitch(panel, "CheckBox3", 241, 53), addSwitch(panel, "CheckBox4", 619, 53),
-        addSwitch(panel, "CheckBox5", 241, 89), addSwitch(panel, "CheckBox6", 619, 82),
-        addSwitch(panel, "CheckBox7", 359, 145), addSwitch(panel, "CheckBox8", 619, 145),
-    };
-
-    // photo
-    auto* photoPanel = new QFrame(page);
-    photoPanel->setObjectName(QStringLiteral("P_Resim"));
-    photoPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    photoPanel->setLineWidth(2);
-    photoPanel->setGeometry(480, 46, 160, 160);
-    m_image = new PhotoBox(photoPanel);
-    m_image->setObjectName(QStringLiteral("Image1"));
-    m_image->setGeometry(photoPanel->contentsRect());
-    m_image->setContextMenuPolicy(Qt::CustomContextMenu);
-
-    m_popup = new QMenu(page);
-    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* popAdd = m_popup->addAction(QStringLiteral("Resim ekle"));
-    popAdd->setObjectName(QStringLiteral("Pop_R_ekle"));
-    QAction* popRemove = m_popup->addAction(QStringLiteral("Resim sil"));
-    popRemove->setObjectName(QStringLiteral("Pop_R_sil"));
-    connect(popAdd, &QAction::triggered, this, &PersonalPage::Button_R_EkleClick);
-    connect(popRemove, &QAction::triggered, this, &PersonalPage::Button_R_SilClick);
-    connect(m_image, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { m_popup->popup(m_image->mapToGlobal(pos)); });
-
-    auto* addButton = new QToolButton(page);
-    addButton->setObjectName(QStringLiteral("Button_R_Ekle"));
-    addButton->setToolTip(QStringLiteral("Resim ekle"));
-    addButton->setGeometry(533, 214, 32, 26);
-    addButton->setAutoRaise(true);
-    auto* removeButton = new QToolButton(page);
-    removeButton->setObjectName(QStringLiteral("Button_R_Sil"));
-    removeButton->setToolTip(QStringLiteral("Resim sil"));
-    removeButton->setGeometry(571, 214, 32, 26);
-    removeButton->setAutoRaise(true);
-    connect(addButton, &QToolButton::clicked, this, &PersonalPage::Button_R_EkleClick);
-    connect(removeButton, &QToolButton::clicked, this, &PersonalPage::Button_R_SilClick);
-
-    // save strip: five columns in the 2:1:2:2:2 ratio of the other pages'
-    // button bars, the button in the last
-    auto* save = new QPushButton(QStringLiteral("Kaydet"), page);
-    save->setObjectName(QStringLiteral("BtnKisisel_Kaydet"));
-    const int column = 326 * 2 / 9;
-    save->setGeometry(310 + 326 - column, 440, column, 29);
-
-    auto* more = new QCheckBox(QStringLiteral("EK BİLGİLER..."), page);
+    auto* more = new QCheckBox(QStringLiteral("EK BİLGİLER..."), sheet);
+    // the settings file's option is found by this name
     more->setObjectName(QStringLiteral("Chk_Ek_Bilgi"));
-    more->adjustSize();
-    more->move(85, 222);
 
-    m_rules.photoAdd = addButton;
-    m_rules.photoRemove = removeButton;
-    m_rules.popAdd = popAdd;
-    m_rules.popRemove = popRemove;
+    auto* form = new QGridLayout;
+    form->setHorizontalSpacing(8);
+    form->setVerticalSpacing(8);
+    auto* names = new QHBoxLayout;
+    names->setSpacing(8);
+    names->addLayout(above(labelFor(f.cvName, QStringLiteral("Cv Adı")), new QWidgetItem(f.cvName)), 1);
+    names->addLayout(above(labelFor(f.name, QStringLiteral("İsim ")), new QWidgetItem(f.name)), 4);
+    form->addLayout(names, 0, 1, 1, 3);
+    form->addWidget(labelFor(f.phone, QStringLiteral("Telefon ")), 1, 0);
+    form->addWidget(f.phone, 1, 1);
+    form->addWidget(labelFor(f.email, QStringLiteral("E-Posta ")), 1, 2);
+    form->addWidget(f.email, 1, 3);
+    form->addWidget(labelFor(f.district, QStringLiteral("İl/İlçe ")), 2, 0);
+    form->addWidget(f.district, 2, 1);
+    form->addWidget(labelFor(f.postalCode, QStringLiteral("Posta Kodu ")), 2, 2);
+    form->addWidget(f.postalCode, 2, 3);
+    form->addWidget(labelFor(f.address, QStringLiteral("Adres ")), 3, 0);
+    form->addWidget(f.address, 3, 1, 1, 3);
+    form->addWidget(more, 4, 1, 1, 3);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+    form->setRowStretch(5, 1);
+
+    QWidget* panel = buildExtraPanel();
+    QLayout* photo = buildPhoto();
+
+    // save strip: the button at the right end
+    m_save = new QPushButton(QStringLiteral("Kaydet"), page);
+    // the main window binds the person's save action to it by this name
+    m_save->setObjectName(QStringLiteral("BtnKisisel_Kaydet"));
+    m_save->setMinimumWidth(72);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(16);
+    top->addLayout(form, 1);
+    top->addLayout(photo);
+    auto* fields = new QVBoxLayout(sheet);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setSpacing(12);
+    fields->addLayout(top);
+    fields->addWidget(panel);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(12);
+    layout->addWidget(sheet);
+    layout->addStretch(1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(m_save);
+    layout->addLayout(bottom);
+
     m_rules.extraPanel = panel;
     m_rules.extraBox = more;
-    m_rules.switchFields = {dogumT, dogumY, medeni, ehliyet, cinsiyet, askerlik, linkedIn, site};
-    m_rules.switchLabels = {nullptr, nullptr, nullptr, ehliyetLabel, cinsiyetLabel, nullptr, nullptr, nullptr};
-    m_rules.gender = cinsiyet;
-    m_rules.military = askerlik;
+    m_rules.switchFields = {f.birthDate, f.birthPlace, f.maritalStatus, f.licence,
+                            f.gender,    f.military,   f.linkedIn,      f.webSite};
+    m_rules.switchLabels = {nullptr, nullptr, nullptr, f.licenceLabel, f.genderLabel, nullptr, nullptr, nullptr};
+    m_rules.gender = f.gender;
+    m_rules.military = f.military;
 
     // typed text is capitalised in these; addresses, dates and codes keep
     // every key as typed
-    for (QWidget* w : std::initializer_list<QWidget*>{sira, isim, telefon, ilIlce, adres, dogumY, medeni, askerlik,
-                                                       cinsiyet, ehliyet})
+    for (QWidget* w : std::initializer_list<QWidget*>{f.cvName, f.name, f.phone, f.district, f.address,
+                                                       f.birthPlace, f.maritalStatus, f.military, f.gender,
+                                                       f.licence})
         CapitalizeFilter::install(w);
 
     // keyboard order of the page
-    QList<QWidget*> order = {isim, telefon, ilIlce, postaKodu, adres, dogumT, dogumY, askerlik, medeni,
-                             linkedIn, site, cinsiyet, ehliyet};
+    QList<QWidget*> order = {f.name,     f.phone,      f.district,      f.postalCode, f.address,
+                             f.birthDate, f.birthPlace, f.military,     f.maritalStatus, f.linkedIn,
+                             f.webSite,  f.gender,     f.licence};
     for (QCheckBox* s : m_switches)
         order << s;
-    order << addButton << removeButton << posta << sira << save << more;
+    order << m_rules.photoAdd << m_rules.photoRemove << f.email << f.cvName << m_save << more;
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 
@@ -206,25 +206,134 @@ PersonalPage::PersonalPage(QWidget* page, data::DataModule* dm)
     showPhoto(dm->xPersonel()->asString(QStringLiteral("resim")));
 }
 
-QLineEdit* PersonalPage::addEdit(QWidget* parent, const char* name, const char* column, int x, int y, int w,
-                                 const QString& label, bool labelAbove)
+QWidget* PersonalPage::buildExtraPanel()
+{
+    Fields& f = m_fields;
+    auto* panel = new QFrame(m_sheet);
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->hide();
+
+    f.birthDate = makeEdit(panel, "d_tarihi", 160);
+    f.birthPlace = makeEdit(panel, "d_yeri", 260);
+    f.maritalStatus = makeEdit(panel, "m_durum", 160);
+    f.licence = makeCombo(panel, "ehliyet",
+                          {QString(), QStringLiteral("A"), QStringLiteral("AM"), QStringLiteral("B"),
+                           QStringLiteral("BE"), QStringLiteral("C"), QStringLiteral("CE"), QStringLiteral("D"),
+                           QStringLiteral("DE"), QStringLiteral("D1"), QStringLiteral("D1E")});
+    f.licence->setMaximumWidth(120);
+    f.gender = makeCombo(panel, "cinsiyet", genderItems());
+    f.gender->setMaximumWidth(140);
+    f.military = makeEdit(panel, "askerlik", 220);
+    f.linkedIn = makeEdit(panel, "linkedIn");
+    f.webSite = makeEdit(panel, "site");
+
+    for (int i = 0; i < 8; ++i)
+        m_switches[size_t(i)] = makeSwitch(panel, i + 1, kSwitchFields[i]);
+
+    // the two lists' captions are switched with them by the idle rules
+    f.licenceLabel = new QLabel(kSwitchFields[3], panel);
+    f.licenceLabel->setBuddy(f.licence);
+    f.genderLabel = new QLabel(kSwitchFields[4], panel);
+    f.genderLabel->setBuddy(f.gender);
+    for (QComboBox* list : {f.licence, f.gender}) {
+        const QString name = list == f.licence ? kSwitchFields[3] : kSwitchFields[4];
+        list->setAccessibleName(name);
+        list->lineEdit()->setAccessibleName(name);
+    }
+
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    const std::array<QWidget*, 6> fields = {f.birthDate, f.birthPlace, f.maritalStatus,
+                                            f.licence,   f.gender,     f.military};
+    for (int i = 0; i < 6; ++i) {
+        const int r = i / 2;
+        const int c = (i % 2) * 2;
+        QWidget* label = i == 3 ? static_cast<QWidget*>(f.licenceLabel)
+                         : i == 4 ? static_cast<QWidget*>(f.genderLabel)
+                                  : labelFor(fields[size_t(i)], kSwitchFields[i]);
+        grid->addWidget(label, r, c);
+        grid->addLayout(row({fields[size_t(i)], m_switches[size_t(i)]}, true), r, c + 1);
+    }
+    grid->addWidget(labelFor(f.linkedIn, kSwitchFields[6]), 3, 0, 1, 2);
+    grid->addLayout(row({f.linkedIn, m_switches[6]}, false), 4, 0, 1, 2);
+    grid->addWidget(labelFor(f.webSite, kSwitchFields[7]), 3, 2, 1, 2);
+    grid->addLayout(row({f.webSite, m_switches[7]}, false), 4, 2, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    return panel;
+}
+
+QLayout* PersonalPage::buildPhoto()
+{
+    auto* frame = new QFrame(m_sheet);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame->setLineWidth(2);
+    frame->setFixedSize(kPhotoSide, kPhotoSide);
+    m_image = new PhotoBox(frame);
+    m_image->setAccessibleName(QStringLiteral("Fotoğraf"));
+    m_image->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* inFrame = new QVBoxLayout(frame);
+    inFrame->setContentsMargins(2, 2, 2, 2);
+    inFrame->addWidget(m_image);
+
+    m_popup = new QMenu(m_page);
+    QAction* popAdd = m_popup->addAction(QStringLiteral("Resim ekle"));
+    QAction* popRemove = m_popup->addAction(QStringLiteral("Resim sil"));
+    connect(popAdd, &QAction::triggered, this, &PersonalPage::addPhoto);
+    connect(popRemove, &QAction::triggered, this, &PersonalPage::removePhoto);
+    connect(m_image, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_popup->popup(m_image->mapToGlobal(pos)); });
+
+    // icon-only: the tooltip and the accessible name say what they do; the
+    // main window gives them their pictures by these names
+    auto button = [this](const char* name, const QString& what) {
+        auto* b = new QToolButton(m_sheet);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(what);
+        b->setAccessibleName(what);
+        b->setAutoRaise(true);
+        b->setMinimumSize(32, 26);
+        return b;
+    };
+    QToolButton* add = button("Button_R_Ekle", QStringLiteral("Resim ekle"));
+    QToolButton* remove = button("Button_R_Sil", QStringLiteral("Resim sil"));
+    connect(add, &QToolButton::clicked, this, &PersonalPage::addPhoto);
+    connect(remove, &QToolButton::clicked, this, &PersonalPage::removePhoto);
+
+    m_rules.photoAdd = add;
+    m_rules.photoRemove = remove;
+    m_rules.popAdd = popAdd;
+    m_rules.popRemove = popRemove;
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch(1);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    column->addWidget(frame);
+    column->addLayout(buttons);
+    column->addStretch(1);
+    return column;
+}
+
+QLineEdit* PersonalPage::makeEdit(QWidget* parent, const char* column, int maxWidth)
 {
     auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setGeometry(x, y, w, kEditHeight);
+    if (maxWidth > 0)
+        edit->setMaximumWidth(maxWidth);
     new LineEditBinding(m_dm->source(data::Section::Kisisel), QLatin1String(column), edit);
-    attachLabel(edit, label, labelAbove);
     return edit;
 }
 
-QComboBox* PersonalPage::addCombo(QWidget* parent, const char* name, const char* column, int x, int y, int w,
-                                  const QStringList& items)
+QComboBox* PersonalPage::makeCombo(QWidget* parent, const char* column, const QStringList& items)
 {
     auto* combo = new QComboBox(parent);
-    combo->setObjectName(QLatin1String(name));
     combo->setEditable(true);
     combo->addItems(items);
-    combo->setGeometry(x, y, w, kEditHeight);
     new ComboBinding(m_dm->source(data::Section::Kisisel), QLatin1String(column), combo);
     return combo;
 }
@@ -250,12 +359,14 @@ void PersonalPage::setSwitchStates(const std::array<bool, 8>& on)
     }
 }
 
-QCheckBox* PersonalPage::addSwitch(QWidget* parent, const char* name, int x, int y)
+QCheckBox* PersonalPage::makeSwitch(QWidget* parent, int number, const QString& field)
 {
     auto* box = new QCheckBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->adjustSize();
-    box->move(x, y);
+    // the settings file's option of this field is found by this name
+    box->setObjectName(QStringLiteral("CheckBox%1").arg(number));
+    const QString what = QStringLiteral("%1 CV'de yer alsın").arg(field);
+    box->setToolTip(what);
+    box->setAccessibleName(what);
     return box;
 }
 
@@ -290,10 +401,9 @@ void PersonalPage::photoFileChanged(const QString& file)
     watch(QString());
 }
 
-void PersonalPage::Button_R_EkleClick()
+void PersonalPage::addPhoto()
 {
-    auto* isim = m_page->findChild<QLineEdit*>(QStringLiteral("E_Isim"));
-    if (!isim || isim->text().isEmpty()) {
+    if (m_fields.name->text().isEmpty()) {
         Messages::inform(m_page->window(), QStringLiteral("Dikkat"),
                          QStringLiteral("Kişi adı girilmeden resim yüklenemez!"), QMessageBox::NoIcon);
         return;
@@ -311,7 +421,7 @@ void PersonalPage::Button_R_EkleClick()
     }
 }
 
-void PersonalPage::Button_R_SilClick()
+void PersonalPage::removePhoto()
 {
     try {
         data::removePhoto(*m_dm);

@@ -14,14 +14,17 @@ class QLineEdit;
 class QCheckBox;
 class QComboBox;
 class QAbstractButton;
+class QLayout;
+class QPushButton;
 class QFileSystemWatcher;
 
 namespace sorelta::editors {
 
-// The personal details page: fills the page widget it is given (TabSheet1)
-// with the person's bound edits, the optional-fields panel P_Ek_Bilgi with
-// its switches, the photo panel and the save button. Enabled and visible
-// states are left to the main window's idle refresh.
+// The personal details page: fills the page widget it is given with the
+// person's bound edits, the panel of optional fields with their switches,
+// the photo with its buttons and the save button, laid out to grow with
+// the page. Enabled and visible states are left to the main window's idle
+// refresh.
 class PersonalPage : public QObject {
     Q_OBJECT
 public:
@@ -29,15 +32,38 @@ public:
 
     QWidget* page() const { return m_page; }
     PhotoBox* photoBox() const { return m_image; }
+
+    // The bound controls of the page.
+    struct Fields {
+        QLineEdit* cvName = nullptr; // SIRA
+        QLineEdit* name = nullptr;
+        QLineEdit* phone = nullptr;
+        QLineEdit* email = nullptr;
+        QLineEdit* district = nullptr; // il_ilce
+        QLineEdit* postalCode = nullptr;
+        QLineEdit* address = nullptr;
+        QLineEdit* birthDate = nullptr;
+        QLineEdit* birthPlace = nullptr;
+        QLineEdit* maritalStatus = nullptr;
+        QComboBox* licence = nullptr;
+        QLabel* licenceLabel = nullptr;
+        QComboBox* gender = nullptr;
+        QLabel* genderLabel = nullptr;
+        QLineEdit* military = nullptr;
+        QLineEdit* linkedIn = nullptr;
+        QLineEdit* webSite = nullptr;
+    };
+    const Fields& fields() const { return m_fields; }
+    QPushButton* saveButton() const { return m_save; }
     QMenu* popupMenu() const { return m_popup; }
-    // The items of the gender list (DBComboBox1): none, "Erkek", "Kadın".
+    // The items of the gender list: none, "Erkek", "Kadın".
     enum GenderItem { NoGender, Man, Woman };
     static QStringList genderItems();
 
     // The size the photo is decoded at for showing.
     static QSize photoSize() { return {160, 160}; }
 
-    // CheckBox1..CheckBox8: which optional personal fields the CV shows
+    // The eight switches: which optional personal fields the CV shows
     // (birth date, birth place, marital status, driving licence, gender,
     // military service, LinkedIn, web site).
     const std::array<QCheckBox*, 8>& switches() const { return m_switches; }
@@ -53,8 +79,8 @@ public:
         QWidget* photoRemove = nullptr;
         QAction* popAdd = nullptr;
         QAction* popRemove = nullptr;
-        QWidget* extraPanel = nullptr;     // P_Ek_Bilgi
-        QAbstractButton* extraBox = nullptr; // Chk_Ek_Bilgi
+        QWidget* extraPanel = nullptr;       // the optional fields
+        QAbstractButton* extraBox = nullptr; // "EK BİLGİLER..."
         // by switch: the field it governs, and its caption when that is a
         // control of its own (null otherwise)
         std::array<QWidget*, 8> switchFields{};
@@ -65,23 +91,28 @@ public:
     const RuleControls& ruleControls() const { return m_rules; }
 
 public slots:
-    void Button_R_EkleClick();
-    void Button_R_SilClick();
+    // "Resim ekle": asks for a picture and makes it the person's photo.
+    void addPhoto();
+    // "Resim sil": the person has no photo any more.
+    void removePhoto();
     // Loads the current person's photo into Image1, or clears it when the
     // file is missing or not a picture; never shows a message.
     void showPhoto(const QString& storedPath);
 
 private:
-    QLineEdit* addEdit(QWidget* parent, const char* name, const char* column, int x, int y, int w,
-                       const QString& label, bool labelAbove);
-    QComboBox* addCombo(QWidget* parent, const char* name, const char* column, int x, int y, int w,
-                        const QStringList& items);
-    QCheckBox* addSwitch(QWidget* parent, const char* name, int x, int y);
+    QLineEdit* makeEdit(QWidget* parent, const char* column, int maxWidth = 0);
+    QComboBox* makeCombo(QWidget* parent, const char* column, const QStringList& items);
+    QCheckBox* makeSwitch(QWidget* parent, int number, const QString& field);
+    QLayout* buildPhoto();
+    QWidget* buildExtraPanel();
 
     QWidget* m_page;
+    QWidget* m_sheet = nullptr;
     data::DataModule* m_dm;
     std::array<QCheckBox*, 8> m_switches{};
     RuleControls m_rules;
+    Fields m_fields;
+    QPushButton* m_save = nullptr;
     PhotoBox* m_image = nullptr;
     QMenu* m_popup = nullptr;
     QString m_shownPath;

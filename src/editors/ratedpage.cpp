@@ -2,6 +2,7 @@
 
 #include "editors/capitalize.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,22 +16,19 @@ using data::Section;
 const RatedPageSpec kSkills{
     Section::Yetenek,
     LevelScale::Skill,
-    {"E_Yetenek", "beceri", "Beceri", 24, 83, 477, true},
-    "Cb_Beceri",
-    {"Beceriler", "DBGrid4", "beceri"},
+    {"beceri", "Beceri", 1, true},
+    {"Beceriler", "beceri"},
     {"BtnBeceri", "Chk_Beceri", true},
 };
 
 const RatedPageSpec kLanguages{
     Section::Dil,
     LevelScale::Language,
-    {"DBLabeledEdit11", "dil", "Dil", 24, 83, 477, true},
-    "Cb_Dil",
-    {"Diller", "DBGrid5", "dil"},
+    {"dil", "Dil", 1, true},
+    {"Diller", "dil"},
     {"BtnDil", "Chk_Dil", true},
 };
 
-constexpr int kLevelX = 508;
 constexpr int kLevelWidth = 133;
 
 } // namespace
@@ -39,27 +37,30 @@ RatedPage::RatedPage(QWidget* page, data::DataModule* dm, const RatedPageSpec& d
     : SectionPage(page, dm, desc.section)
     , m_scale(desc.scale)
 {
-    m_name = addEdit(desc.name);
-    m_level = addCombo(desc.levelBox, "seviye", kLevelX, desc.name.y, kLevelWidth, levelItems(desc.scale));
+    m_name = makeEdit(desc.name);
+    m_level = makeCombo("seviye", levelItems(desc.scale), QStringLiteral("Seviye"));
+    m_level->setMinimumWidth(kLevelWidth);
+    m_level->setMaximumWidth(kLevelWidth * 2);
     CapitalizeFilter::install(m_level);
-    QLabel* label = addLabel(QStringLiteral("Seviye"), kLevelX, 0);
-    label->move(kLevelX, desc.name.y - label->height() - 2);
-    label->setBuddy(m_level);
 
-    addGrid(desc.grid);
-    addButtonBar(desc.buttons);
-}
+    auto* fields = new QHBoxLayout;
+    fields->setSpacing(8);
+    addLabelled(fields, m_name);
+    fields->addLayout(labelled(QStringLiteral("Seviye"), m_level));
 
-template <class Page>
-void RatedPage::connectLevelChange(Page* page, void (Page::*handler)())
-{
+    makeGrid(desc.grid);
+    makeButtonBar(desc.buttons);
+    layOut(fields);
+
     // connected after the binding's own connections, so the row is in
     // editing and holds the new text when the handler runs
-    connect(m_level, &QComboBox::activated, page, handler);
-    connect(m_level->lineEdit(), &QLineEdit::textEdited, page, handler);
+    connect(m_level, &QComboBox::activated, this, &RatedPage::levelChanged);
+    connect(m_level->lineEdit(), &QLineEdit::textEdited, this, &RatedPage::levelChanged);
+    connectOwnClick(newButton(), this, &RatedPage::newItem);
+    connectOwnClick(deleteButton(), this, &RatedPage::deleteItem);
 }
 
-void RatedPage::levelChange()
+void RatedPage::levelChanged()
 {
     data::Dataset* ds = dataset();
     if (!ds->isEditing())
@@ -76,17 +77,11 @@ void RatedPage::levelChange()
 SkillsPage::SkillsPage(QWidget* page, data::DataModule* dm)
     : RatedPage(page, dm, kSkills)
 {
-    connectLevelChange(this, &SkillsPage::Cb_BeceriChange);
-    connectOwnClick(newButton(), this, &SkillsPage::BtnBeceri_YeniClick);
-    connectOwnClick(deleteButton(), this, &SkillsPage::BtnBeceri_SilClick);
 }
 
 LanguagesPage::LanguagesPage(QWidget* page, data::DataModule* dm)
     : RatedPage(page, dm, kLanguages)
 {
-    connectLevelChange(this, &LanguagesPage::Cb_DilChange);
-    connectOwnClick(newButton(), this, &LanguagesPage::BtnDil_YeniClick);
-    connectOwnClick(deleteButton(), this, &LanguagesPage::BtnDil_SilClick);
 }
 
 } // namespace sorelta::editors

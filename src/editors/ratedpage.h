@@ -5,12 +5,11 @@
 
 namespace sorelta::editors {
 
-// Object names and columns of one rated page.
+// Columns and names of one rated page.
 struct RatedPageSpec {
     data::Section section;
     LevelScale scale;
     EditSpec name;
-    const char* levelBox; // Cb_Beceri
     GridSpec grid;
     ButtonBarSpec buttons;
 };
@@ -25,18 +24,15 @@ public:
     QComboBox* levelBox() const { return m_level; }
     LevelScale scale() const { return m_scale; }
 
-protected:
-    RatedPage(QWidget* page, data::DataModule* dm, const RatedPageSpec& desc);
-
-    void newItem() { SectionPage::newItem(m_name); }
+public slots:
+    void newItem() { newItemAt(m_name); }
     // The level box's text or choice changed: a text that is an item of the
     // list writes that level's picture paths into the row being edited;
     // any other text leaves them as they are.
-    void levelChange();
-    // Connects the level box's user changes, after its binding has written
-    // the text, to the page's handler.
-    template <class Page>
-    void connectLevelChange(Page* page, void (Page::*handler)());
+    void levelChanged();
+
+protected:
+    RatedPage(QWidget* page, data::DataModule* dm, const RatedPageSpec& desc);
 
 private:
     LevelScale m_scale;
@@ -44,26 +40,18 @@ private:
     QComboBox* m_level = nullptr;
 };
 
-// TabSheet5, "BECERİLER".
+// "BECERİLER".
 class SkillsPage : public RatedPage {
     Q_OBJECT
 public:
     SkillsPage(QWidget* page, data::DataModule* dm);
-public slots:
-    void Cb_BeceriChange() { levelChange(); }
-    void BtnBeceri_YeniClick() { newItem(); }
-    void BtnBeceri_SilClick() { deleteItem(); }
 };
 
-// TabSheet6, "DİLLER".
+// "DİLLER".
 class LanguagesPage : public RatedPage {
     Q_OBJECT
 public:
     LanguagesPage(QWidget* page, data::DataModule* dm);
-public slots:
-    void Cb_DilChange() { levelChange(); }
-    void BtnDil_YeniClick() { newItem(); }
-    void BtnDil_SilClick() { deleteItem(); }
 };
 
 } // namespace sorelta::editors

@@ -12,8 +12,14 @@ RichTextBinding::RichTextBinding(data::DataSource* source, const QString& column
     , m_edit(edit)
 {
     connect(edit, &QTextEdit::textChanged, this, [this] {
-        if (!updating() && !m_cut)
-            write(rtf::richTextValue(*m_edit->document()));
+        if (updating() || m_cut)
+            return;
+        // a bullet or an alignment chosen in an empty text is no change of
+        // the row yet (it would start an empty one): the first letter
+        // typed writes it along
+        if (!dataset()->isEditing() && m_edit->document()->isEmpty())
+            return;
+        write(rtf::richTextValue(*m_edit->document()));
     });
     refresh();
 }

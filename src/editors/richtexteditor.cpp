@@ -3,7 +3,10 @@
 #include "editors/richtextbinding.h"
 #include "rtf/richtext.h"
 
+#include <QButtonGroup>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QShortcut>
 #include <QMimeData>
 #include <QPainter>
 #include <QTextBlock>
@@ -16,11 +19,6 @@
 namespace sorelta::editors {
 
 namespace {
-
-constexpr int kButtonWidth = 29;
-constexpr int kButtonHeight = 28;
-constexpr int kSeparator = 8;
-constexpr int kToolbarHeight = kButtonHeight + 4;
 
 CharStyles stylesOf(const QTextCharFormat& f)
 {
@@ -51,6 +49,27 @@ QIcon glyphIcon(const QString& glyph, bool bold, bool italic, bool underline)
     p.setFont(f);
     p.setPen(Qt::black);
     p.drawText(pm.rect(), Qt::AlignCenter, glyph);
+    return QIcon(pm);
+}
+
+// The picture of an alignment button: four lines set that way.
+QIcon alignIcon(Qt::Alignment a)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QPen(Qt::black, 1.5));
+    const int widths[] = {12, 8, 12, 6};
+    for (int i = 0; i < 4; ++i) {
+        const int w = (a & Qt::AlignJustify) ? 12 : widths[i];
+        int x = 2;
+        if (a & Qt::AlignHCenter)
+            x = 2 + (12 - w) / 2;
+        else if (a & Qt::AlignRight)
+            x = 14 - w;
+        const qreal y = 3.5 + i * 3;
+        p.drawLine(QPointF(x, y), QPointF(x + w, y));
+    }
     return QIcon(pm);
 }
 
@@ -163,34 +182,57 @@ void setBullets(const QTextCursor& cursor, bool on)
     edit.endEditBlock();
 }
 
+const std::array<Qt::Alignment, 4>& RichTextEditor::alignments()
+{
+    static const std::array<Qt::Alignment, 4> kAlignments = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight,
+                                                              Qt::AlignJustify};
+    return kAlignments;
+}
+
 RichTextEditor::RichTextEditor(QWidget* parent, data::DataSource* source, const QString& column,
-                               const RichTextSpec& desc)
+                               const QString& name)
     : QObject(parent)
 {
     m_toolbar = new QFrame(parent);
-    m_toolbar->setObjectName(QLatin1String(desc.toolbar));
     m_toolbar->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_toolbar->setLineWidth(1);
     m_toolbar->setForegroundRole(QPalette::Mid);
-    m_toolbar->setGeometry(desc.toolbarRect.x(), desc.toolbarRect.y(), desc.toolbarRect.width(), kToolbarHeight);
+    m_toolbar->setAccessibleName(QStringLiteral("%1 biçimi").arg(name));
+    auto* row = new QHBoxLayout(m_toolbar);
+    row->setContentsMargins(2, 1, 2, 1);
+    row->setSpacing(0);
 
-    int x = 2;
-    m_bold = addButton(desc.bold, 12, QStringLiteral("K"), x);
-    m_bold->setIcon(glyphIcon(QStringLiteral("K"), true, false, false));
-    m_italic = addButton(desc.italic, 11, QStringLiteral("T"), x);
-    m_italic->setIcon(glyphIcon(QStringLiteral("T"), false, true, false));
-    m_underline = addButton(desc.underline, 10, QStringLiteral("A"), x);
-    m_underline->setIcon(glyphIcon(QStringLiteral("A"), false, false, true));
-    if (!desc.separatorAfterBullets)
-        x += kSeparator;
-    m_bullets = addButton(desc.bullets, 13, QStringLiteral("•"), x);
-    m_bullets->setIcon(glyphIcon(QStringLiteral("•≡"), true, false, false));
+    m_bold = addButton(row, QStringLiteral("Kalın"), glyphIcon(QStringLiteral("K"), true, false, false));
+    m_bold->setProperty("imageIndex", 12); // the main window's picture
+    m_bold->setToolTip(QStringLiteral("Kalın (Ctrl+B)"));
+    m_italic = addButton(row, QStringLiteral("İtalik"), glyphIcon(QStringLiteral("T"), false, true, false));
+    m_italic->setProperty("imageIndex", 11);
+    m_italic->setToolTip(QStringLiteral("İtalik (Ctrl+I)"));
+    m_underline = addButton(row, QStringLiteral("Altı çizili"), glyphIcon(QStringLiteral("A"), false, false, true));
+    m_underline->setProperty("imageIndex", 10);
+    m_underline->setToolTip(QStringLiteral("Altı çizili (Ctrl+U)"));
+    row->addSpacing(8);
+    m_bullets = addButton(row, QStringLiteral("Madde işaretleri"), glyphIcon(QStringLiteral("•≡"), true, false, false));
+    m_bullets->setProperty("imageIndex", 13);
+    row->addSpacing(8);
+    const QString alignNames[] = {QStringLiteral("Sola yasla"), QStringLiteral("Ortala"), QStringLiteral("Sağa yasla"),
+                                  QStringLiteral("İki yana yasla")};
+    auto* alignGroup = new QButtonGroup(m_toolbar);
+    alignGroup->setExclusive(true);
+    for (size_t i = 0; i < m_align.size(); ++i) {
+        m_align[i] = addButton(row, alignNames[i], alignIcon(alignments()[i]));
+        alignGroup->addButton(m_align[i]);
+        const Qt::Alignment a = alignments()[i];
+        connect(m_align[i], &QToolButton::clicked, this, [this, a] { alignmentChosen(a); });
+    }
+    row->addStretch(1);
 
     m_edit = new DescriptionEdit(parent);
-    m_edit->setObjectName(QLatin1String(desc.editor));
-    m_edit->setGeometry(desc.editorRect);
+    m_edit->setAccessibleName(name);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_edit->setTabChangesFocus(true);
+    m_edit->setMinimumHeight(80);
+    m_edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // the font the CV templates print descriptions in, so what is typed
     // looks like what prints and is stored in that font
     QFont font(QStringLiteral("Arial"));
@@ -200,69 +242,112 @@ RichTextEditor::RichTextEditor(QWidget* parent, data::DataSource* source, const 
 
     m_binding = new RichTextBinding(source, column, m_edit);
 
-    connect(m_edit, &QTextEdit::cursorPositionChanged, this, &RichTextEditor::selectionChanged);
-    connect(m_edit, &QTextEdit::selectionChanged, this, &RichTextEditor::selectionChanged);
-    connect(m_binding, &RichTextBinding::loaded, this, &RichTextEditor::selectionChanged);
+    connect(m_bold, &QToolButton::clicked, this, &RichTextEditor::boldClicked);
+    connect(m_italic, &QToolButton::clicked, this, &RichTextEditor::italicClicked);
+    connect(m_underline, &QToolButton::clicked, this, &RichTextEditor::underlineClicked);
+    connect(m_bullets, &QToolButton::clicked, this, &RichTextEditor::bulletsClicked);
+    // the keys click the buttons, so the buttons show the new state
+    const std::pair<QKeySequence::StandardKey, QToolButton*> keys[] = {
+        {QKeySequence::Bold, m_bold}, {QKeySequence::Italic, m_italic}, {QKeySequence::Underline, m_underline}};
+    for (const auto& [key, button] : keys) {
+        auto* shortcut = new QShortcut(key, m_edit, nullptr, nullptr, Qt::WidgetShortcut);
+        QToolButton* b = button;
+        connect(shortcut, &QShortcut::activated, this, [this, b] {
+            if (!m_edit->isReadOnly())
+                b->click();
+        });
+    }
+
+    connect(m_edit, &QTextEdit::cursorPositionChanged, this, &RichTextEditor::showCursorFormat);
+    connect(m_edit, &QTextEdit::selectionChanged, this, &RichTextEditor::showCursorFormat);
+    connect(m_edit, &QTextEdit::currentCharFormatChanged, this, &RichTextEditor::showCursorFormat);
+    connect(m_binding, &RichTextBinding::loaded, this, &RichTextEditor::showCursorFormat);
+    showCursorFormat();
 }
 
-QToolButton* RichTextEditor::addButton(const char* name, int imageIndex, const QString& glyph, int& x)
+QToolButton* RichTextEditor::addButton(QLayout* row, const QString& name, const QIcon& icon)
 {
     auto* b = new QToolButton(m_toolbar);
-    b->setObjectName(QLatin1String(name));
     b->setCheckable(true);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus); // the selection stays in the editor
     b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    b->setText(glyph);
+    b->setIcon(icon);
     b->setIconSize(QSize(16, 16));
-    // the main window gives the picture of this index of its image list
-    b->setProperty("imageIndex", imageIndex);
-    b->setGeometry(x, 2, kButtonWidth, kButtonHeight);
-    x += kButtonWidth;
+    b->setMinimumSize(29, 28);
+    b->setToolTip(name);
+    b->setAccessibleName(name);
+    row->addWidget(b);
     return b;
 }
 
 void RichTextEditor::applyStyle(bool CharStyles::*style, bool on)
 {
+    if (m_edit->isReadOnly())
+        return;
     const QTextCursor cursor = m_edit->textCursor();
-    if (!cursor.hasSelection())
-        return; // the button keeps its new state; the text is not touched
+    if (!cursor.hasSelection()) {
+        // what is typed next gets it; the text is not touched
+        CharStyles s = stylesOf(m_edit->currentCharFormat());
+        s.*style = on;
+        QTextCharFormat f;
+        f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
+        f.setFontItalic(s.italic);
+        f.setFontUnderline(s.underline);
+        m_edit->mergeCurrentCharFormat(f);
+        return;
+    }
     CharStyles s = selectionStyles(cursor);
     s.*style = on;
     setSelectionStyles(cursor, s);
 }
 
-void RichTextEditor::boldClick()
+void RichTextEditor::boldClicked(bool on)
 {
-    applyStyle(&CharStyles::bold, m_bold->isChecked());
+    applyStyle(&CharStyles::bold, on);
 }
 
-void RichTextEditor::italicClick()
+void RichTextEditor::italicClicked(bool on)
 {
-    applyStyle(&CharStyles::italic, m_italic->isChecked());
+    applyStyle(&CharStyles::italic, on);
 }
 
-void RichTextEditor::underlineClick()
+void RichTextEditor::underlineClicked(bool on)
 {
-    applyStyle(&CharStyles::underline, m_underline->isChecked());
+    applyStyle(&CharStyles::underline, on);
 }
 
-void RichTextEditor::bulletsClick()
+void RichTextEditor::bulletsClicked(bool on)
 {
-    const QTextCursor cursor = m_edit->textCursor();
-    if (!cursor.hasSelection())
+    if (m_edit->isReadOnly())
         return;
-    setBullets(cursor, m_bullets->isChecked());
+    // without a selection, the caret's paragraph
+    setBullets(m_edit->textCursor(), on);
 }
 
-void RichTextEditor::selectionChange()
+void RichTextEditor::alignmentChosen(Qt::Alignment alignment)
+{
+    if (m_edit->isReadOnly())
+        return;
+    m_edit->setAlignment(alignment);
+    showCursorFormat();
+}
+
+void RichTextEditor::showCursorFormat()
 {
     const QTextCursor cursor = m_edit->textCursor();
-    const CharStyles s = selectionStyles(cursor);
+    const CharStyles s = cursor.hasSelection() ? selectionStyles(cursor) : stylesOf(m_edit->currentCharFormat());
     m_bold->setChecked(s.bold);
     m_italic->setChecked(s.italic);
     m_underline->setChecked(s.underline);
     m_bullets->setChecked(isBulleted(cursor));
+    const Qt::Alignment at = m_edit->alignment() & Qt::AlignHorizontal_Mask;
+    size_t shown = 0; // left unless another is set
+    for (size_t i = 1; i < m_align.size(); ++i) {
+        if (at & alignments()[i])
+            shown = i;
+    }
+    m_align[shown]->setChecked(true);
 }
 
 } // namespace sorelta::editors

@@ -5,8 +5,10 @@
 #include <QObject>
 #include <QRect>
 #include <QToolButton>
+#include <array>
 
 class QFrame;
+class QLayout;
 class QTextCursor;
 class QTextEdit;
 
@@ -35,29 +37,19 @@ bool isBulleted(const QTextCursor& cursor);
 // Makes every paragraph the selection touches bulleted, or plain.
 void setBullets(const QTextCursor& cursor, bool on);
 
-// Object names and places of one description editor and its toolbar.
-struct RichTextSpec {
-    const char* toolbar;   // ToolBar3
-    const char* editor;    // RichEgitim
-    const char* bold;      // ToolButton7
-    const char* italic;    // ToolButton8
-    const char* underline; // ToolButton9
-    const char* bullets;   // ToolButton11
-    bool separatorAfterBullets; // else between underline and bullets
-    QRect toolbarRect;     // width and top-left; the height is the toolbar's own
-    QRect editorRect;
-};
-
-// A description editor (QTextEdit bound to a section's aciklama column) with
-// its toolbar of four two-state buttons: bold, italic, underline, bullets.
-// A button applies its format to the whole selection and does nothing
-// without one; moving the caret or the selection sets the buttons from the
-// text there. The page wires the buttons and the editor to its handlers,
-// which call the slots below.
+// A description editor (QTextEdit bound to a section's aciklama column)
+// that owns its toolbar: bold, italic, underline, bullets and the four
+// paragraph alignments. With a selection a button formats the selection;
+// without one it sets what the next typed text gets (bullets and alignment:
+// the caret's paragraph). The buttons follow the format at the caret or of
+// the selection; Ctrl+B, Ctrl+I and Ctrl+U work in the editor. The page
+// puts toolbar() and edit() into its layout.
 class RichTextEditor : public QObject {
     Q_OBJECT
 public:
-    RichTextEditor(QWidget* parent, data::DataSource* source, const QString& column, const RichTextSpec& desc);
+    // `name` is what the editor is called to the user and to a screen
+    // reader ("Profil metni").
+    RichTextEditor(QWidget* parent, data::DataSource* source, const QString& column, const QString& name);
 
     QTextEdit* edit() const { return m_edit; }
     QFrame* toolbar() const { return m_toolbar; }
@@ -65,28 +57,23 @@ public:
     QToolButton* italicButton() const { return m_italic; }
     QToolButton* underlineButton() const { return m_underline; }
     QToolButton* bulletsButton() const { return m_bullets; }
+    // Left, centre, right, justified.
+    const std::array<QToolButton*, 4>& alignButtons() const { return m_align; }
+    static const std::array<Qt::Alignment, 4>& alignments();
     RichTextBinding* binding() const { return m_binding; }
 
-    // Connects the four buttons' clicks and the editor's caret and selection
-    // changes to the page's handlers.
-    template <class Page>
-    void connectHandlers(Page* page, void (Page::*bold)(), void (Page::*italic)(), void (Page::*underline)(),
-                         void (Page::*bullets)(), void (Page::*selectionChange)());
-
 public slots:
-    void boldClick();
-    void italicClick();
-    void underlineClick();
-    void bulletsClick();
-    void selectionChange();
-
-signals:
-    // The caret moved, the selection changed or another value was loaded.
-    void selectionChanged();
+    void boldClicked(bool on);
+    void italicClicked(bool on);
+    void underlineClicked(bool on);
+    void bulletsClicked(bool on);
+    void alignmentChosen(Qt::Alignment alignment);
+    // Sets the buttons from the text at the caret or the selection.
+    void showCursorFormat();
 
 private:
     void applyStyle(bool CharStyles::*style, bool on);
-    QToolButton* addButton(const char* name, int imageIndex, const QString& glyph, int& x);
+    QToolButton* addButton(QLayout* row, const QString& name, const QIcon& icon);
 
     QFrame* m_toolbar;
     QTextEdit* m_edit;
@@ -94,19 +81,8 @@ private:
     QToolButton* m_italic;
     QToolButton* m_underline;
     QToolButton* m_bullets;
+    std::array<QToolButton*, 4> m_align{};
     RichTextBinding* m_binding;
 };
-
-template <class Page>
-void RichTextEditor::connectHandlers(Page* page, void (Page::*bold)(), void (Page::*italic)(),
-                                     void (Page::*underline)(), void (Page::*bullets)(),
-                                     void (Page::*selectionChange)())
-{
-    connect(m_bold, &QToolButton::clicked, page, bold);
-    connect(m_italic, &QToolButton::clicked, page, italic);
-    connect(m_underline, &QToolButton::clicked, page, underline);
-    connect(m_bullets, &QToolButton::clicked, page, bullets);
-    connect(this, &RichTextEditor::selectionChanged, page, selectionChange);
-}
 
 } // namespace sorelta::editors

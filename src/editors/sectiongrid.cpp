@@ -102,7 +102,7 @@ SectionGrid::SectionGrid(data::DataSource* source, const QString& column, QWidge
     // would hide it while the grid has no focus
     setSelectionMode(NoSelection);
     setWordWrap(false);
-    setColumnWidth(0, 250);
+    horizontalHeader()->setStretchLastSection(true); // the column takes the width of the list
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 

@@ -50,7 +50,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
-// A section list grid (DBGrid2 ... DBGrid13): one 250-pixel column, no
+// A section list grid: one column as wide as the list, no
 // headers and no lines, not editable. Clicking a row or moving with the
 // keys makes that row the dataset's current row.
 class SectionGrid : public QTableView {

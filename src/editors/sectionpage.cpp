@@ -6,26 +6,18 @@
 #include "editors/sectiongrid.h"
 
 #include <QCheckBox>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextEdit>
 
 namespace sorelta::editors {
 
 namespace {
 
-constexpr int kEditHeight = 28;
-constexpr QRect kButtonBar(310, 440, 326, 29);
-constexpr QRect kGrid(24, 373, 277, 100);
-
-// Left edge and width of column `column` (0-based) of the button bar.
-QRect barColumn(int column)
-{
-    static constexpr int kUnits[] = {0, 2, 3, 5, 7, 9}; // 2 : 1 : 2 : 2 : 2
-    const int left = kButtonBar.width() * kUnits[column] / 9;
-    const int right = kButtonBar.width() * kUnits[column + 1] / 9;
-    return {kButtonBar.x() + left, kButtonBar.y(), right - left, kButtonBar.height()};
-}
+// The narrowest a button of the bar gets, so its word stays whole.
+constexpr int kBarButtonWidth = 72;
 
 } // namespace
 
@@ -42,82 +34,139 @@ SectionPage::SectionPage(QWidget* page, data::DataModule* dm, data::Section sect
 {
 }
 
-QLabel* SectionPage::addLabel(const QString& text, int x, int y)
-{
-    auto* label = new QLabel(text, m_page);
-    label->adjustSize();
-    label->move(x, y);
-    return label;
-}
-
-QLineEdit* SectionPage::addEdit(const EditSpec& desc)
+QLineEdit* SectionPage::makeEdit(const EditSpec& desc)
 {
     auto* edit = new QLineEdit(m_page);
-    edit->setObjectName(QLatin1String(desc.name));
-    edit->setGeometry(desc.x, desc.y, desc.width, kEditHeight);
+    if (desc.maxWidth > 0)
+        edit->setMaximumWidth(desc.maxWidth);
+    QSizePolicy policy = edit->sizePolicy();
+    policy.setHorizontalStretch(desc.stretch);
+    edit->setSizePolicy(policy);
     new LineEditBinding(source(), QLatin1String(desc.column), edit);
     if (desc.capitalise)
         CapitalizeFilter::install(edit);
-    QLabel* label = addLabel(QString::fromUtf8(desc.label), desc.x, 0);
-    label->move(desc.x, desc.y - label->height() - 2);
+    auto* label = new QLabel(QString::fromUtf8(desc.label), m_page);
     label->setBuddy(edit);
+    m_editLabels.insert(edit, label);
     return edit;
 }
 
-QComboBox* SectionPage::addCombo(const char* name, const char* column, int x, int y, int width,
-                                 const QStringList& items)
+void SectionPage::addLabelled(QBoxLayout* row, QLineEdit* edit)
+{
+    auto* box = new QVBoxLayout;
+    box->setSpacing(2);
+    box->addWidget(m_editLabels.value(edit));
+    box->addWidget(edit);
+    // the edit's share of the row's extra width
+    row->addLayout(box, edit->sizePolicy().horizontalStretch());
+}
+
+QVBoxLayout* SectionPage::labelled(const QString& text, QWidget* control)
+{
+    auto* label = new QLabel(text, m_page);
+    label->setBuddy(control);
+    auto* box = new QVBoxLayout;
+    box->setSpacing(2);
+    box->addWidget(label);
+    box->addWidget(control);
+    return box;
+}
+
+QComboBox* SectionPage::makeCombo(const char* column, const QStringList& items, const QString& name)
 {
     auto* combo = new QComboBox(m_page);
-    combo->setObjectName(QLatin1String(name));
     combo->setEditable(true);
     combo->addItems(items);
     // an inline completion would show a text that is not the typed one
     combo->setCompleter(nullptr);
     combo->setMaxVisibleItems(items.size());
-    combo->setGeometry(x, y, width, kEditHeight);
+    combo->setAccessibleName(name);
+    combo->lineEdit()->setAccessibleName(name);
     new ComboBinding(source(), QLatin1String(column), combo);
     return combo;
 }
 
-void SectionPage::addGrid(const GridSpec& desc)
+void SectionPage::makeGrid(const GridSpec& desc)
 {
-    QLabel* caption = addLabel(QString::fromUtf8(desc.caption), kGrid.x(), 0);
-    caption->move(kGrid.x(), kGrid.y() - caption->height() - 2);
-    caption->setEnabled(false); // greyed, like a disabled label
-
+    m_gridCaption = new QLabel(QString::fromUtf8(desc.caption), m_page);
+    m_gridCaption->setEnabled(false); // greyed, like a disabled label
     m_grid = new SectionGrid(source(), QLatin1String(desc.column), m_page);
-    m_grid->setObjectName(QLatin1String(desc.name));
-    m_grid->setGeometry(kGrid);
+    m_grid->setAccessibleName(m_gridCaption->text());
+    m_gridCaption->setBuddy(m_grid);
 }
 
-void SectionPage::addButtonBar(const ButtonBarSpec& desc)
+void SectionPage::makeButtonBar(const ButtonBarSpec& desc)
 {
     if (desc.showBox) {
         m_show = new QCheckBox(QStringLiteral("Göster"), m_page);
         m_show->setObjectName(QLatin1String(desc.showBox));
         m_show->setChecked(true);
-        m_show->setGeometry(barColumn(0));
+        m_show->setToolTip(QStringLiteral("Bu bölüm CV'de yer alsın"));
     }
     const QString prefix = QLatin1String(desc.prefix);
-    auto button = [&](const char* suffix, const QString& caption, int imageIndex, int column) {
+    auto button = [&](const char* suffix, const QString& caption, int imageIndex) {
         auto* b = new QPushButton(caption, m_page);
         b->setObjectName(prefix + QLatin1String(suffix));
         b->setProperty("imageIndex", imageIndex);
-        b->setGeometry(barColumn(column));
+        b->setMinimumWidth(kBarButtonWidth);
         return b;
     };
     if (desc.withNew)
-        m_new = button("_Yeni", QStringLiteral("Yeni"), 0, 2);
-    m_delete = button("_Sil", QStringLiteral("Sil"), 1, 3);
-    m_save = button("_Kaydet", QStringLiteral("Kaydet"), 2, 4);
+        m_new = button("_Yeni", QStringLiteral("Yeni"), 0);
+    m_delete = button("_Sil", QStringLiteral("Sil"), 1);
+    m_save = button("_Kaydet", QStringLiteral("Kaydet"), 2);
 }
 
-void SectionPage::addRichText(const RichTextSpec& desc)
+void SectionPage::makeRichText(const QString& name)
 {
-    m_rich = new RichTextEditor(m_page, source(), QStringLiteral("aciklama"), desc);
+    m_rich = new RichTextEditor(m_page, source(), QStringLiteral("aciklama"), name);
 }
 
-void SectionPage::newItem(QWidget* first)
+void SectionPage::layOut(QLayout* fields)
+{
+    auto* page = new QVBoxLayout(m_page);
+    page->setContentsMargins(16, 12, 16, 12);
+    page->setSpacing(10);
+    page->addLayout(fields);
+    if (m_rich) {
+        auto* text = new QVBoxLayout;
+        text->setSpacing(0);
+        text->addWidget(m_rich->toolbar());
+        text->addWidget(m_rich->edit(), 1);
+        page->addLayout(text, 3);
+    }
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(16);
+    if (m_grid) {
+        auto* list = new QVBoxLayout;
+        list->setSpacing(2);
+        list->addWidget(m_gridCaption);
+        list->addWidget(m_grid, 1);
+        m_grid->setMinimumSize(200, 80);
+        bottom->addLayout(list, 1);
+    } else {
+        bottom->addStretch(1);
+    }
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(4);
+    if (m_show) {
+        bar->addWidget(m_show);
+        bar->addSpacing(kBarButtonWidth / 2);
+    }
+    for (QPushButton* b : {m_new, m_delete, m_save}) {
+        if (b)
+            bar->addWidget(b);
+    }
+    bottom->addLayout(bar);
+    bottom->setAlignment(bar, Qt::AlignBottom);
+    // the list takes the free height where there is no text to write
+    page->addLayout(bottom, m_grid ? (m_rich ? 2 : 1) : 0);
+    if (!m_grid && !m_rich)
+        page->addStretch(1);
+}
+
+void SectionPage::newItemAt(QWidget* first)
 {
     guarded([&] {
         dataset()->insert();

@@ -3,6 +3,7 @@
 #include "data/datamodule.h"
 #include "editors/richtexteditor.h"
 
+#include <QHash>
 #include <QObject>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +11,9 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QBoxLayout;
+class QLayout;
+class QVBoxLayout;
 
 namespace sorelta::editors {
 
@@ -17,22 +21,22 @@ class SectionGrid;
 
 // A bound edit box of a page with its label above it.
 struct EditSpec {
-    const char* name;   // DBLabeledEdit3
     const char* column; // egitim
     const char* label;  // "Eğitim Dalı"
-    int x, y, width;
-    bool capitalise; // typed text goes through the capitalising key filter
+    int stretch;        // share of the row's extra width
+    bool capitalise;    // typed text goes through the capitalising key filter
+    int maxWidth = 0;   // 0: as wide as the row allows
 };
 
 // The list at the bottom left of a page.
 struct GridSpec {
     const char* caption; // greyed caption over it
-    const char* name;    // DBGrid3
     const char* column;  // the column listed
 };
 
 // The button bar at the bottom right of a page: "Göster" box, a gap,
-// "Yeni", "Sil", "Kaydet" in columns of width 2 : 1 : 2 : 2 : 2.
+// "Yeni", "Sil", "Kaydet". The object names stay: the main window binds its
+// data-set actions and the settings file's options to them.
 struct ButtonBarSpec {
     const char* prefix;  // BtnEgitim -> BtnEgitim_Yeni, BtnEgitim_Sil, BtnEgitim_Kaydet
     const char* showBox; // Chk_Egitim; null when the page has none
@@ -63,26 +67,37 @@ public:
     // Texts the pages show.
     static QString deleteQuestion() { return QStringLiteral("Seçili kayıt silinecek. Onaylıyor musun?"); }
 
+public slots:
+    // "Sil": the current row, after the user confirms.
+    void deleteItem();
+
 protected:
     SectionPage(QWidget* page, data::DataModule* dm, data::Section section);
 
-    QLineEdit* addEdit(const EditSpec& desc);
-    QLabel* addLabel(const QString& text, int x, int y);
-    // An editable drop-down box bound to `column`.
-    QComboBox* addCombo(const char* name, const char* column, int x, int y, int width, const QStringList& items);
-    void addGrid(const GridSpec& desc);
-    void addButtonBar(const ButtonBarSpec& desc);
-    void addRichText(const RichTextSpec& desc);
+    // A bound edit box and its label; place them with labelled().
+    QLineEdit* makeEdit(const EditSpec& desc);
+    // An editable drop-down box bound to `column`, called `name` to a
+    // screen reader.
+    QComboBox* makeCombo(const char* column, const QStringList& items, const QString& name);
+    // `control` under a label that names it.
+    QVBoxLayout* labelled(const QString& text, QWidget* control);
+    // Adds an edit box made by makeEdit under its label to `row`.
+    void addLabelled(QBoxLayout* row, QLineEdit* edit);
+    void makeGrid(const GridSpec& desc);
+    void makeButtonBar(const ButtonBarSpec& desc);
+    void makeRichText(const QString& name);
+    // Lays the page out: `fields` on top, then the rich text (when there is
+    // one), then the list at the left and the button bar at the right of
+    // the bottom row. Extra room goes to the rich text and the list.
+    void layOut(QLayout* fields);
 
     // The page's own click handlers run instead of the bound action's
     // default; the main window reads this mark.
-    template <class Page>
-    void connectOwnClick(QPushButton* button, Page* page, void (Page::*handler)());
+    template <class Page, class Base>
+    void connectOwnClick(QPushButton* button, Page* page, void (Base::*handler)());
 
     // "Yeni": a new row of the current person, the focus in `first`.
-    void newItem(QWidget* first);
-    // "Sil": the current row, after the user confirms.
-    void deleteItem();
+    void newItemAt(QWidget* first);
     // Runs `step`, showing a failure in the standard error box.
     template <class F>
     void guarded(F&& step);
@@ -97,12 +112,14 @@ private:
     QCheckBox* m_show = nullptr;
     SectionGrid* m_grid = nullptr;
     RichTextEditor* m_rich = nullptr;
+    QLabel* m_gridCaption = nullptr;
+    QHash<QLineEdit*, QLabel*> m_editLabels;
 };
 
 void showPageError(QWidget* page, const std::exception& e);
 
-template <class Page>
-void SectionPage::connectOwnClick(QPushButton* button, Page* page, void (Page::*handler)())
+template <class Page, class Base>
+void SectionPage::connectOwnClick(QPushButton* button, Page* page, void (Base::*handler)())
 {
     button->setProperty("ownClickHandler", true);
     connect(button, &QPushButton::clicked, page, handler);

@@ -36,6 +36,8 @@ struct DisplayItem {
     // reading order; its title item carries the number too), also on a later
     // sheet the section continues onto; -1: none (name, contact lines).
     int section = -1;
+    int flow = 0;       // the column it was laid out in (0: the page itself);
+                        // writers that keep columns apart group items by it
 
     // Memo: the box's fill and frame, then its text.
     QColor fill;        // invalid: none

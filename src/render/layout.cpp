@@ -866,6 +866,7 @@ void Engine::emitObject(const Filled& f, int sheetIndex, QPointF origin, double 
     QVector<DisplayItem> bullets;
     item.name = o.name;
     item.role = o.role;
+    item.flow = m_flow;
     item.rect = o.rect.translated(origin);
     auto limit = [clipBottom](QRectF r) {
         if (r.bottom() > clipBottom)

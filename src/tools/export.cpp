@@ -5,10 +5,13 @@
 //                  [--settings SET_CV] [--side-color #RRGGBB] [--side-text-color #RRGGBB]
 //                  [--top-color #RRGGBB] [--top-text-color #RRGGBB]
 //                  [--graph-style 0-2] [--image-format 0-1]
-//                  [--format pdf|docx|png|layout] OUTPUT
+//                  [--format pdf|docx|png|layout|json-resume] OUTPUT
 //
 //   sorelta-export --check-template FILE
 //
+// json-resume (also chosen by a name ending in .resume.json) writes the
+// person as JSON Resume with the photo beside it; a plain .json is the
+// layout.
 // --template N counts the templates as the design page lists them: the
 // built-in ones, then the template files beside the program and in the
 // user's folder; each file it leaves out is named on stderr in one line.
@@ -18,6 +21,7 @@
 #include "data/datamodule.h"
 #include "data/inifile.h"
 #include "data/savefile.h"
+#include "exchange/jsonresume.h"
 #include "render/cvsettings.h"
 #include "render/displaylist.h"
 #include "render/docxwriter.h"
@@ -79,7 +83,7 @@ const char kUsage[] =
     "                      [--settings SET_CV] [--side-color #RRGGBB] [--side-text-color #RRGGBB]\n"
     "                      [--top-color #RRGGBB] [--top-text-color #RRGGBB]\n"
     "                      [--graph-style 0-2] [--image-format 0-1]\n"
-    "                      [--format pdf|docx|png|layout] OUTPUT\n"
+    "                      [--format pdf|docx|png|layout|json-resume] OUTPUT\n"
     "       sorelta-export --check-template FILE\n";
 
 Arguments parseArguments(const QStringList& args)
@@ -132,8 +136,8 @@ Arguments parseArguments(const QStringList& args)
         else if (arg == u"--image-format")
             a.options.imageFormat = parseInt(arg, v, 0, 1) == 0 ? render::ImageFormat::Png : render::ImageFormat::Svg;
         else if (arg == u"--format") {
-            if (v != u"pdf" && v != u"docx" && v != u"png" && v != u"layout")
-                throw Failure(QStringLiteral("--format wants pdf, docx, png or layout, not \"%1\"").arg(v));
+            if (v != u"pdf" && v != u"docx" && v != u"png" && v != u"layout" && v != u"json-resume")
+                throw Failure(QStringLiteral("--format wants pdf, docx, png, layout or json-resume, not \"%1\"").arg(v));
             a.format = v;
         } else
             throw Failure(QStringLiteral("unknown option %1").arg(arg));
@@ -148,6 +152,8 @@ Arguments parseArguments(const QStringList& args)
             a.format = QStringLiteral("docx");
         else if (ext == u"png")
             a.format = QStringLiteral("png");
+        else if (a.output.endsWith(QLatin1String(".resume.json"), Qt::CaseInsensitive))
+            a.format = QStringLiteral("json-resume");
         else if (ext == u"json")
             a.format = QStringLiteral("layout");
         else
@@ -242,7 +248,9 @@ int run(const QStringList& args)
     const QFileInfo out(a.output);
     if (!out.absoluteDir().exists())
         throw Failure(QStringLiteral("cannot write %1: the folder %2 does not exist").arg(a.output, out.absolutePath()));
-    auto tmpl = a.templateFile.isEmpty() ? numberedTemplate(a.templateNumber) : loadTemplateFile(a.templateFile);
+    std::unique_ptr<render::Template> tmpl;
+    if (a.format != u"json-resume") // a JSON Resume has no layout
+        tmpl = a.templateFile.isEmpty() ? numberedTemplate(a.templateNumber) : loadTemplateFile(a.templateFile);
     if (a.db.isEmpty())
         useProgramData(a);
     if (!QFileInfo(a.db).isFile())
@@ -252,6 +260,15 @@ int run(const QStringList& args)
     dm.open();
     if (a.person && !dm.xPersonel()->locate(*a.person))
         throw Failure(QStringLiteral("no person with SabitID %1 in %2").arg(*a.person).arg(a.db));
+
+    if (a.format == u"json-resume") {
+        if (dm.xPersonel()->isEmpty())
+            throw Failure(QStringLiteral("no person in %1").arg(a.db));
+        // stored photo paths are relative to the database's folder
+        exchange::exportJsonResume(*dm.database(), dm.xPersonel()->asInteger(QStringLiteral("SabitID")),
+                                   QFileInfo(a.db).absolutePath(), a.output);
+        return 0;
+    }
 
     if (!a.settings.isEmpty())
         applySettings(a.settings, a.options);

@@ -21,7 +21,9 @@ namespace {
 
 // Triggers a menu item that opens `dialog` modally; `inside` runs while it
 // is shown, then it is closed.
-void openModal(const ShellFixture& f, const char* item, QDialog* dialog, const std::function<void()>& inside)
+using Item = QAction* app::MainWindow::MenuActions::*;
+
+void openModal(const ShellFixture& f, Item item, QDialog* dialog, const std::function<void()>& inside)
 {
     bool ran = false;
     QTimer::singleShot(0, dialog, [&] {
@@ -29,8 +31,8 @@ void openModal(const ShellFixture& f, const char* item, QDialog* dialog, const s
         ran = true;
         dialog->reject();
     });
-    f.find<QAction>(QLatin1String(item))->trigger();
-    EXPECT_TRUE(ran) << item;
+    (f.window()->menuActions().*item)->trigger();
+    EXPECT_TRUE(ran);
 }
 
 // Takes the addresses the program hands to the desktop to open.
@@ -58,15 +60,14 @@ TEST(About, ShowsTheVersionTheTextsAndTheLink)
     ShellFixture f;
     f.options.update.host = QStringLiteral("https://www.example.com");
     f.show();
-    app::AboutDialog* about = f.shell->frmHakkinda();
-    openModal(f, "Hakkinda1", about, [&] {
+    app::AboutDialog* about = f.shell->aboutDialog();
+    openModal(f, &app::MainWindow::MenuActions::about, about, [&] {
         EXPECT_TRUE(about->isVisible());
         EXPECT_EQ(about->windowTitle(), QStringLiteral("Hakkında"));
-        EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("Versiyon:"));
-        EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("Label4"))->text(), QStringLiteral("1.0"));
-        EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("LinkLabel1"))->text(),
+        EXPECT_EQ(about->versionLabel()->text(), QStringLiteral("1.0"));
+        EXPECT_EQ(about->linkLabel()->text(),
                   QStringLiteral("<a href=\"https://www.example.com/\">WWW.EXAMPLE.COM</a>"));
-        EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+        EXPECT_EQ(about->descriptionLabel()->text(),
                   QStringLiteral("Program, iş başvurularında gerekli olan CV hazırlama konusunda kullanıcılara "
                                  "yardımcı olmak için hazırlanmıştır.\r\n\r\nProgramın gelişimi için; görüş, "
                                  "düşünce, eleştiri ve önerilerinizi aşağıdaki linkte belirtebilirsiniz."));
@@ -79,9 +80,9 @@ TEST(About, TheLinkOpensTheWebSite)
     f.options.update.host = QStringLiteral("https://www.example.com");
     f.show();
     UrlRecorder desktop;
-    app::AboutDialog* about = f.shell->frmHakkinda();
-    openModal(f, "Hakkinda1", about, [&] {
-        auto* link = about->findChild<QLabel*>(QStringLiteral("LinkLabel1"));
+    app::AboutDialog* about = f.shell->aboutDialog();
+    openModal(f, &app::MainWindow::MenuActions::about, about, [&] {
+        auto* link = about->linkLabel();
         QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(10, link->height() / 2));
     });
     EXPECT_EQ(desktop.urls, QList<QUrl>{QUrl(QStringLiteral("https://www.example.com/"))});
@@ -92,8 +93,8 @@ TEST(Help, ShowsTheDocumentAgainAtEveryOpening)
     ShellFixture f;
     writeHelp(f, R"({\rtf1\ansi\ansicpg1254{\fonttbl{\f0 Arial;}}\f0 Yard\'fdm belgesi\par \u304?kinci sat\'fdr\par})");
     f.show();
-    app::HelpDialog* help = f.shell->frmYardim();
-    openModal(f, "N1", help, [&] {
+    app::HelpDialog* help = f.shell->helpDialog();
+    openModal(f, &app::MainWindow::MenuActions::help, help, [&] {
         const QString text = help->editor()->toPlainText();
         EXPECT_TRUE(text.contains(QStringLiteral("Yardım belgesi"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("İkinci satır"))) << text.toStdString();
@@ -101,7 +102,7 @@ TEST(Help, ShowsTheDocumentAgainAtEveryOpening)
         QTest::keyClicks(help->editor(), QStringLiteral("typed over"));
         EXPECT_EQ(help->editor()->toPlainText(), QStringLiteral("typed over"));
     });
-    openModal(f, "N1", help, [&] {
+    openModal(f, &app::MainWindow::MenuActions::help, help, [&] {
         EXPECT_TRUE(help->editor()->toPlainText().contains(QStringLiteral("Yardım belgesi")));
     });
     EXPECT_TRUE(Messages::log().isEmpty());
@@ -111,8 +112,8 @@ TEST(Help, AMissingDocumentIsReportedAndTheWindowStillOpens)
 {
     ShellFixture f;
     f.show();
-    app::HelpDialog* help = f.shell->frmYardim();
-    openModal(f, "N1", help, [&] { EXPECT_TRUE(help->isVisible()); });
+    app::HelpDialog* help = f.shell->helpDialog();
+    openModal(f, &app::MainWindow::MenuActions::help, help, [&] { EXPECT_TRUE(help->isVisible()); });
     ASSERT_EQ(Messages::log().size(), 1);
     EXPECT_TRUE(Messages::log().first().text.contains(QStringLiteral("cv.rtf")));
     EXPECT_TRUE(help->editor()->toPlainText().isEmpty());

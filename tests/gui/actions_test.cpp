@@ -28,15 +28,20 @@ TEST(Actions, EveryActionIsBoundToItsButton)
     f.show();
     ASSERT_EQ(f.window()->actionList().size(), app::actionCount());
     for (const app::DataSetAction* a : f.window()->actionList()) {
-        QAbstractButton* b = f.button(QLatin1String(a->info().button));
-        ASSERT_NE(b, nullptr) << a->info().button;
-        EXPECT_EQ(b->text(), a->text()) << a->info().button;
-        EXPECT_FALSE(b->icon().isNull()) << a->info().button;
-        EXPECT_EQ(b->isEnabled(), a->isEnabled()) << a->info().button;
+        // the person's two actions have the window's own buttons
+        const QString name = a->objectName();
+        QAbstractButton* b = name == QLatin1String("Personel_Yeni") ? f.window()->newPersonButton()
+                             : name == QLatin1String("Personel_Sil")
+                                 ? f.window()->deletePersonButton()
+                                 : f.button(QLatin1String(a->info().button));
+        ASSERT_NE(b, nullptr) << name.toStdString();
+        EXPECT_EQ(b->text(), a->text()) << name.toStdString();
+        EXPECT_FALSE(b->icon().isNull()) << name.toStdString();
+        EXPECT_EQ(b->isEnabled(), a->isEnabled()) << name.toStdString();
     }
     // only the two person buttons show their hints
-    EXPECT_EQ(f.button(QStringLiteral("SpeedButton4"))->toolTip(), QStringLiteral("Yeni kişi"));
-    EXPECT_EQ(f.button(QStringLiteral("SpeedButton5"))->toolTip(), QStringLiteral("Sil"));
+    EXPECT_EQ(f.window()->newPersonButton()->toolTip(), QStringLiteral("Yeni kişi"));
+    EXPECT_EQ(f.window()->deletePersonButton()->toolTip(), QStringLiteral("Kişiyi sil"));
     EXPECT_TRUE(f.button(QStringLiteral("BtnEgitim_Yeni"))->toolTip().isEmpty());
     EXPECT_EQ(f.button(QStringLiteral("BtnEgitim_Yeni"))->text(), QStringLiteral("Yeni"));
 }
@@ -57,7 +62,7 @@ TEST(Actions, EnablingRulesFollowTheDataset)
         EXPECT_EQ(enabled(f, "Egitim_Sil"), e.eduDelete) << when;
         EXPECT_EQ(enabled(f, "Egitim_Kaydet"), e.eduSave) << when;
         EXPECT_EQ(f.button(QStringLiteral("BtnEgitim_Sil"))->isEnabled(), e.eduDelete) << when;
-        EXPECT_EQ(f.button(QStringLiteral("SpeedButton5"))->isEnabled(), e.personDelete) << when;
+        EXPECT_EQ(f.window()->deletePersonButton()->isEnabled(), e.personDelete) << when;
     };
     check({true, false, false, false, false, false}, "no person");
     data::Dataset* p = f.dataM()->xPersonel();
@@ -111,12 +116,12 @@ TEST(Actions, DeletePersonButtonRunsItsOwnHandlerWithConfirmation)
     for (const bool yes : {false, true}) {
         Messages::clearLog();
         Messages::setNextAnswer(yes);
-        QTest::mouseClick(f.button(QStringLiteral("SpeedButton5")), Qt::LeftButton);
+        QTest::mouseClick(f.window()->deletePersonButton(), Qt::LeftButton);
         runIdle();
         ASSERT_GE(Messages::log().size(), 1);
         EXPECT_EQ(Messages::log().first().title, QStringLiteral("Dikkat"));
         EXPECT_EQ(Messages::log().first().text,
-                  QStringLiteral("Seçili kişiye ait tüm kayıtlar (ailt bilgiler dahil) silinecek!\r\nOnaylıyor musun?"));
+                  QStringLiteral("Seçili kişiye ait tüm kayıtlar (alt bilgiler dahil) silinecek!\r\nOnaylıyor musun?"));
         EXPECT_EQ(f.dataM()->xPersonel()->recordCount(), yes ? 0 : 1);
     }
     ASSERT_EQ(Messages::log().size(), 2);
@@ -125,7 +130,7 @@ TEST(Actions, DeletePersonButtonRunsItsOwnHandlerWithConfirmation)
     data::Statement st = db.prepare(QStringLiteral("SELECT count(*) FROM egitim"));
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.column(0).toInt(), 0);
-    EXPECT_FALSE(f.button(QStringLiteral("SpeedButton5"))->isEnabled());
+    EXPECT_FALSE(f.window()->deletePersonButton()->isEnabled());
 }
 
 TEST(Actions, AFailingCommandShowsTheErrorAndTheProgramGoesOn)

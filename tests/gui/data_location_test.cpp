@@ -75,10 +75,10 @@ TEST(ProgramData, InstalledFirstStartOpensTheCopiedDataAndKeepsSettingsInTheConf
     {
         app::Shell shell(o);
         shell.showMainWindow();
-        EXPECT_TRUE(shell.dataM()->isOpen());
-        EXPECT_EQ(shell.dataM()->databasePath(), data + QStringLiteral("/datacv.db"));
-        EXPECT_EQ(shell.form1()->helpPath(), inst.root.filePath(QStringLiteral("share/cv.rtf")));
-        shell.form1()->close();
+        EXPECT_TRUE(shell.dataModule()->isOpen());
+        EXPECT_EQ(shell.dataModule()->databasePath(), data + QStringLiteral("/datacv.db"));
+        EXPECT_EQ(shell.mainWindow()->helpPath(), inst.root.filePath(QStringLiteral("share/cv.rtf")));
+        shell.mainWindow()->close();
     }
     EXPECT_TRUE(Messages::log().isEmpty()) << qPrintable(Messages::log().first().text);
     EXPECT_TRUE(QFile::exists(inst.root.filePath(QStringLiteral("home/.config/sorelta/set.cv"))));

@@ -1,6 +1,9 @@
 // The idle refresh rules on the controls of the pages of the real window.
 #include "shellfixture.h"
 
+#include "editors/datedpage.h"
+#include "editors/designpage.h"
+#include "editors/personalpage.h"
 #include "editors/photobox.h"
 
 #include <QAction>
@@ -28,6 +31,28 @@ bool shown(const ShellFixture& f, const char* name)
     return w && !w->isHidden();
 }
 
+bool enabled(const QWidget* w)
+{
+    EXPECT_NE(w, nullptr);
+    return w && w->isEnabledTo(w->parentWidget());
+}
+
+bool shown(const QWidget* w)
+{
+    EXPECT_NE(w, nullptr);
+    return w && !w->isHidden();
+}
+
+const editors::PersonalPage::Fields& person(const ShellFixture& f)
+{
+    return f.window()->personalPage()->fields();
+}
+
+editors::DatedPage* dated(const ShellFixture& f, data::Section s)
+{
+    return qobject_cast<editors::DatedPage*>(f.window()->sectionPage(s));
+}
+
 } // namespace
 
 // Every control a rule acts on is found on the real window: a renamed
@@ -43,10 +68,10 @@ TEST(IdleRules, PhotoCommandsFollowThePicture)
 {
     ShellFixture f;
     f.show();
-    auto* image = f.find<editors::PhotoBox>(QStringLiteral("Image1"));
+    editors::PhotoBox* image = f.window()->personalPage()->photoBox();
     ASSERT_NE(image, nullptr);
-    auto* popAdd = f.find<QAction>(QStringLiteral("Pop_R_ekle"));
-    auto* popRemove = f.find<QAction>(QStringLiteral("Pop_R_sil"));
+    QAction* popAdd = f.window()->personalPage()->ruleControls().popAdd;
+    QAction* popRemove = f.window()->personalPage()->ruleControls().popRemove;
     ASSERT_TRUE(popAdd && popRemove);
     for (const bool picture : {false, true, false}) {
         if (picture) {
@@ -70,8 +95,10 @@ TEST(IdleRules, OptionsOfThePagesDecideTheirFields)
     f.show();
 
     auto box = [&f](const char* name) { return f.find<QCheckBox>(QLatin1String(name)); };
-    auto* gender = f.find<QComboBox>(QStringLiteral("DBComboBox1"));
-    auto* style = f.find<QComboBox>(QStringLiteral("ComboBox1"));
+    QComboBox* gender = person(f).gender;
+    QWidget* extraPanel = f.window()->personalPage()->ruleControls().extraPanel;
+    editors::DatedPage* experience = dated(f, data::Section::Deneyim);
+    auto* style = f.window()->designPage()->graphStyleBox();
     ASSERT_TRUE(gender && style);
 
     struct Case {
@@ -81,14 +108,16 @@ TEST(IdleRules, OptionsOfThePagesDecideTheirFields)
     };
     const Case cases[] = {
         {"rule 4: extra panel", [&] { box("Chk_Ek_Bilgi")->setChecked(true); },
-         [&] { EXPECT_TRUE(shown(f, "P_Ek_Bilgi")); }},
+         [&] { EXPECT_TRUE(shown(extraPanel)); }},
         {"rule 4: extra panel off", [&] { box("Chk_Ek_Bilgi")->setChecked(false); },
-         [&] { EXPECT_FALSE(shown(f, "P_Ek_Bilgi")); }},
+         [&] { EXPECT_FALSE(shown(extraPanel)); }},
         {"rule 6: all switches off", [] {},
          [&] {
-             for (const char* field : {"E_DogumT", "E_DogumY", "E_Medeni", "DBComboBox2", "E_Ehliyet", "DBComboBox1",
-                                       "E_Cinsiyet", "E_Askerlik", "E_Linkedln", "E_Site"})
-                 EXPECT_FALSE(enabled(f, field)) << field;
+             const auto& p = person(f);
+             for (QWidget* field : std::initializer_list<QWidget*>{
+                      p.birthDate, p.birthPlace, p.maritalStatus, p.licence, p.licenceLabel, p.gender, p.genderLabel,
+                      p.military, p.linkedIn, p.webSite})
+                 EXPECT_FALSE(enabled(field)) << field->accessibleName().toStdString();
          }},
         {"rule 6: switches 1, 4 and 5",
          [&] {
@@ -97,34 +126,36 @@ TEST(IdleRules, OptionsOfThePagesDecideTheirFields)
              box("CheckBox5")->setChecked(true);
          },
          [&] {
-             for (const char* field : {"E_DogumT", "DBComboBox2", "E_Ehliyet", "DBComboBox1", "E_Cinsiyet"})
-                 EXPECT_TRUE(enabled(f, field)) << field;
-             EXPECT_FALSE(enabled(f, "E_DogumY"));
-             EXPECT_FALSE(enabled(f, "E_Site"));
+             const auto& p = person(f);
+             for (QWidget* field :
+                  std::initializer_list<QWidget*>{p.birthDate, p.licence, p.licenceLabel, p.gender, p.genderLabel})
+                 EXPECT_TRUE(enabled(field)) << field->accessibleName().toStdString();
+             EXPECT_FALSE(enabled(p.birthPlace));
+             EXPECT_FALSE(enabled(p.webSite));
          }},
-        {"rule 7: ongoing", [&] { box("DBCheckBox2")->setChecked(true); },
+        {"rule 7: ongoing", [&] { experience->ongoingBox()->setChecked(true); },
          [&] {
-             EXPECT_FALSE(enabled(f, "DBComboBox11"));
-             EXPECT_FALSE(enabled(f, "DBComboBox12"));
-             EXPECT_TRUE(enabled(f, "DBComboBox7"));
-             EXPECT_TRUE(enabled(f, "DBComboBox16"));
+             EXPECT_FALSE(enabled(experience->endMonthBox()));
+             EXPECT_FALSE(enabled(experience->endYearBox()));
+             EXPECT_TRUE(enabled(dated(f, data::Section::Egitim)->endMonthBox()));
+             EXPECT_TRUE(enabled(dated(f, data::Section::Kurs)->endYearBox()));
          }},
-        {"rule 7: ongoing off", [&] { box("DBCheckBox2")->setChecked(false); },
-         [&] { EXPECT_TRUE(enabled(f, "DBComboBox11")); }},
-        {"rule 8: text style", [&] { style->setCurrentIndex(2); }, [&] { EXPECT_FALSE(shown(f, "ComboBox2")); }},
-        {"rule 8: picture style", [&] { style->setCurrentIndex(1); }, [&] { EXPECT_TRUE(shown(f, "ComboBox2")); }},
+        {"rule 7: ongoing off", [&] { experience->ongoingBox()->setChecked(false); },
+         [&] { EXPECT_TRUE(enabled(experience->endMonthBox())); }},
+        {"rule 8: text style", [&] { style->setCurrentIndex(2); }, [&] { EXPECT_TRUE(f.window()->designPage()->imageFormatBox()->isHidden()); }},
+        {"rule 8: picture style", [&] { style->setCurrentIndex(1); }, [&] { EXPECT_FALSE(f.window()->designPage()->imageFormatBox()->isHidden()); }},
         {"rule 10: references off", [&] { box("Chk_Ref")->setChecked(false); },
          [&] { EXPECT_FALSE(enabled(f, "Chk_RefTalep")); }},
         {"rule 10: references on", [&] { box("Chk_Ref")->setChecked(true); },
          [&] { EXPECT_TRUE(enabled(f, "Chk_RefTalep")); }},
         {"rule 11: Kadın", [&] { gender->setCurrentIndex(2); },
          [&] {
-             EXPECT_FALSE(shown(f, "E_Askerlik"));
+             EXPECT_FALSE(shown(person(f).military));
              EXPECT_FALSE(shown(f, "CheckBox6"));
          }},
         {"rule 11: Erkek", [&] { gender->setCurrentIndex(1); },
          [&] {
-             EXPECT_TRUE(shown(f, "E_Askerlik"));
+             EXPECT_TRUE(shown(person(f).military));
              EXPECT_TRUE(shown(f, "CheckBox6"));
          }},
     };
@@ -140,7 +171,7 @@ TEST(IdleRules, NoticeShowsWhileTheVersionsDiffer)
 {
     ShellFixture f;
     f.show();
-    auto* web = f.find<QLabel>(QStringLiteral("LabelWeb"));
+    auto* web = f.window()->updateVersionLabel();
     struct Case {
         QString web;
         bool shown;
@@ -149,6 +180,6 @@ TEST(IdleRules, NoticeShowsWhileTheVersionsDiffer)
                           Case{QStringLiteral("1.0 "), true}, Case{QStringLiteral("1.00"), true}}) {
         web->setText(c.web);
         runIdle();
-        EXPECT_EQ(shown(f, "Panel_Int"), c.shown) << c.web.toStdString();
+        EXPECT_EQ(!f.window()->updateNotice()->isHidden(), c.shown) << c.web.toStdString();
     }
 }

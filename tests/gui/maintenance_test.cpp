@@ -1,11 +1,15 @@
 // "Veritabanı İşlemleri": back up, repair, restore.
 #include "shellfixture.h"
 
+#include "app/backupdialog.h"
+#include "data/maintenance.h"
 #include "editors/messages.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
 #include <QTableView>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -16,21 +20,40 @@ using editors::Messages;
 
 namespace {
 
-void trigger(const ShellFixture& f, const char* item)
+using Item = QAction* app::MainWindow::MenuActions::*;
+const Item kBackup = &app::MainWindow::MenuActions::backup;
+const Item kRepair = &app::MainWindow::MenuActions::repair;
+const Item kRestore = &app::MainWindow::MenuActions::restore;
+
+void trigger(const ShellFixture& f, Item item)
 {
-    auto* a = f.find<QAction>(QLatin1String(item));
-    ASSERT_NE(a, nullptr) << item;
-    a->trigger();
+    (f.window()->menuActions().*item)->trigger();
     runIdle();
 }
 
 QStringList personList(const ShellFixture& f)
 {
-    auto* grid = f.find<QTableView>(QStringLiteral("DBGrid1"));
+    auto* grid = f.window()->personGrid();
     QStringList names;
     for (int r = 0; r < grid->model()->rowCount(); ++r)
         names << grid->model()->index(r, 1).data().toString();
     return names;
+}
+
+// The one backup the folder holds, as a path in the test's folder.
+QString onlyBackup(const ShellFixture& f)
+{
+    const QStringList files = QDir(f.dir.filePath(QStringLiteral("db"))).entryList({QStringLiteral("*.db")}, QDir::Files);
+    EXPECT_EQ(files.size(), 1) << files.join(u' ').toStdString();
+    return files.isEmpty() ? QString() : f.dir.filePath(QStringLiteral("db/") + files.first());
+}
+
+// "Yedeği Geri Yükle" answered: the newest backup, then Yes.
+void restoreNewest(const ShellFixture& f)
+{
+    app::BackupDialog::setNextChoice(0);
+    Messages::setNextAnswer(true);
+    trigger(f, kRestore);
 }
 
 QStringList messages()
@@ -50,11 +73,10 @@ TEST(Maintenance, BackUpChangeRestore)
     f.addPerson(QStringLiteral("ALİ"));
     f.addSectionRow(data::Section::Dil, QStringLiteral("dil"), QStringLiteral("Almanca"));
 
-    trigger(f, "Dosya2");
-    EXPECT_TRUE(QFile::exists(f.dir.filePath(QStringLiteral("db/ydk_datacv.db"))));
+    trigger(f, kBackup);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Sorelta: Veriler başarıyla yedeklendi.       ")});
-    EXPECT_EQ(QDir(f.dir.filePath(QStringLiteral("db"))).entryList(QDir::Files),
-              QStringList{QStringLiteral("ydk_datacv.db")});
+    EXPECT_TRUE(QFileInfo(onlyBackup(f)).fileName().startsWith(QStringLiteral("ydk_datacv-")));
+    EXPECT_EQ(f.window()->menuActions().restore->text(), QStringLiteral("Yedeği Geri Yükle"));
 
     f.addPerson(QStringLiteral("VELİ"));
     data::Dataset* p = f.dataM()->xPersonel();
@@ -64,12 +86,25 @@ TEST(Maintenance, BackUpChangeRestore)
     p->post();
     EXPECT_EQ(personList(f), (QStringList{QStringLiteral("ALİ CAN"), QStringLiteral("VELİ")}));
 
+    // asked first: No changes nothing
     Messages::clearLog();
-    trigger(f, "YedekYkle1");
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("Sorelta: Veritabanı yedeği başarıyla geri yüklendi")});
+    app::BackupDialog::setNextChoice(0);
+    Messages::setNextAnswer(false);
+    trigger(f, kRestore);
+    ASSERT_EQ(Messages::log().size(), 1);
+    EXPECT_EQ(Messages::log().first().title, QStringLiteral("Dikkat"));
+    const QString question = Messages::log().first().text;
+    EXPECT_TRUE(question.contains(QStringLiteral("tarihli yedek (1 kişi) geri yüklenecek"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("(2 kişi) bu yedektekilerle değiştirilecek"))) << question.toStdString();
+    EXPECT_EQ(personList(f), (QStringList{QStringLiteral("ALİ CAN"), QStringLiteral("VELİ")}));
+
+    Messages::clearLog();
+    restoreNewest(f);
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Dikkat: ") + question,
+                                       QStringLiteral("Sorelta: Veritabanı yedeği başarıyla geri yüklendi")}));
     EXPECT_EQ(personList(f), QStringList{QStringLiteral("ALİ")});
     EXPECT_EQ(f.dataM()->dataset(data::Section::Dil)->recordCount(), 1);
-    EXPECT_FALSE(f.find(QStringLiteral("Image8"))->isHidden());
+    EXPECT_FALSE(f.window()->marker(5)->isHidden());
 }
 
 TEST(Maintenance, RepairCompactsAndSaysSo)
@@ -77,7 +112,7 @@ TEST(Maintenance, RepairCompactsAndSaysSo)
     ShellFixture f;
     f.show();
     f.addPerson(QStringLiteral("ALİ"));
-    trigger(f, "VerileriOnar1");
+    trigger(f, kRepair);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Sorelta: Veritabanı onarıldı...          ")});
     EXPECT_EQ(personList(f), QStringList{QStringLiteral("ALİ")});
 }
@@ -87,7 +122,7 @@ TEST(Maintenance, RestoreWithoutTheBackupFolderOnlySaysSo)
     ShellFixture f;
     f.show();
     f.addPerson(QStringLiteral("ALİ"));
-    trigger(f, "YedekYkle1");
+    trigger(f, kRestore);
     EXPECT_EQ(messages(), QStringList{QStringLiteral(
         "Sorelta: Yedek bulunamadı! Yedek oluşturmadıysanız önce yedek dosya oluşturmalısınız.")});
     EXPECT_EQ(personList(f), QStringList{QStringLiteral("ALİ")});
@@ -147,12 +182,11 @@ QByteArray noise(int size)
 // that names the file and the fault; the live data is untouched.
 TEST(Maintenance, RestoreRefusesAnUnsoundBackup)
 {
-    enum Kind { Missing, ZeroLength, NotADatabase, EmptyDatabase, ForeignSchema, MissingColumn, Locked };
+    enum Kind { ZeroLength, NotADatabase, EmptyDatabase, ForeignSchema, MissingColumn, Locked };
     const struct {
         Kind kind;
         const char* says;
     } cases[] = {
-        {Missing, "Dosya bulunamadı."},
         {ZeroLength, "Dosya boş (0 bayt)."},
         {NotADatabase, "Dosya bir veritabanı dosyası değil."},
         {EmptyDatabase, "Dosyada hiç tablo yok"},
@@ -166,14 +200,11 @@ TEST(Maintenance, RestoreRefusesAnUnsoundBackup)
         f.show();
         f.addPerson(QStringLiteral("ALİ"));
         f.addPerson(QStringLiteral("VELİ"));
-        trigger(f, "Dosya2");
+        trigger(f, kBackup);
         f.addPerson(QStringLiteral("AYŞE"));
-        const QString backup = f.dir.filePath(QStringLiteral("db/ydk_datacv.db"));
+        const QString backup = onlyBackup(f);
         sqlite3* locker = nullptr;
         switch (c.kind) {
-        case Missing:
-            QFile::remove(backup);
-            break;
         case ZeroLength:
             overwrite(backup, {});
             break;
@@ -200,11 +231,11 @@ TEST(Maintenance, RestoreRefusesAnUnsoundBackup)
         const QStringList before = personList(f);
         ASSERT_EQ(before.size(), 3);
         Messages::clearLog();
-        trigger(f, "YedekYkle1");
-        ASSERT_EQ(Messages::log().size(), 1);
-        EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle()); // the error box
-        const QString text = Messages::log().first().text;
-        EXPECT_TRUE(text.contains(QStringLiteral("db/ydk_datacv.db"))) << text.toStdString();
+        restoreNewest(f);
+        ASSERT_EQ(Messages::log().size(), 2); // the question, then the error box
+        EXPECT_EQ(Messages::log().last().title, Messages::applicationTitle());
+        const QString text = Messages::log().last().text;
+        EXPECT_TRUE(text.contains(QStringLiteral("db/ydk_datacv-"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("başarıyla")));
         EXPECT_EQ(personList(f), before);
@@ -229,7 +260,7 @@ TEST(Maintenance, RestoreOverADamagedLiveFile)
         f.addPerson(QStringLiteral("ALİ"));
         f.addSectionRow(data::Section::Dil, QStringLiteral("dil"), QStringLiteral("Almanca"));
         f.addPerson(QStringLiteral("VELİ"));
-        trigger(f, "Dosya2");
+        trigger(f, kBackup);
         f.close();
 
         const QString live = f.dir.filePath(QStringLiteral("datacv.db"));
@@ -241,8 +272,9 @@ TEST(Maintenance, RestoreOverADamagedLiveFile)
         Messages::clearLog();
         f.show();
         Messages::clearLog();
-        trigger(f, "YedekYkle1");
-        EXPECT_EQ(messages(), QStringList{QStringLiteral("Sorelta: Veritabanı yedeği başarıyla geri yüklendi")});
+        restoreNewest(f);
+        ASSERT_EQ(Messages::log().size(), 2);
+        EXPECT_EQ(messages().last(), QStringLiteral("Sorelta: Veritabanı yedeği başarıyla geri yüklendi"));
         EXPECT_EQ(personList(f), (QStringList{QStringLiteral("ALİ"), QStringLiteral("VELİ")}));
         f.dataM()->xPersonel()->moveTo(0);
         EXPECT_EQ(f.dataM()->dataset(data::Section::Dil)->recordCount(), 1);
@@ -274,10 +306,10 @@ TEST(Maintenance, BackupRefusesAnUnsoundLiveDatabase)
         ShellFixture f;
         f.show();
         f.addPerson(QStringLiteral("ALİ"));
-        trigger(f, "Dosya2");
+        trigger(f, kBackup);
         f.close();
         const QString live = f.dir.filePath(QStringLiteral("datacv.db"));
-        const QString backup = f.dir.filePath(QStringLiteral("db/ydk_datacv.db"));
+        const QString backup = onlyBackup(f);
         const QByteArray good = contents(backup);
         ASSERT_FALSE(good.isEmpty());
         if (c.kind == NoTables) {
@@ -289,7 +321,7 @@ TEST(Maintenance, BackupRefusesAnUnsoundLiveDatabase)
         }
         f.show();
         Messages::clearLog();
-        trigger(f, "Dosya2");
+        trigger(f, kBackup);
         ASSERT_EQ(Messages::log().size(), 1);
         const QString text = Messages::log().first().text;
         EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle());
@@ -297,10 +329,11 @@ TEST(Maintenance, BackupRefusesAnUnsoundLiveDatabase)
         EXPECT_TRUE(text.contains(QStringLiteral("datacv.db"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
         EXPECT_EQ(contents(backup), good);
+        EXPECT_EQ(onlyBackup(f), backup); // and no other
 
         // repair cannot mend damaged data either, and says so
         Messages::clearLog();
-        trigger(f, "VerileriOnar1");
+        trigger(f, kRepair);
         ASSERT_EQ(Messages::log().size(), 1);
         const QString repair = Messages::log().first().text;
         if (c.kind == Damaged) {
@@ -317,20 +350,38 @@ TEST(Maintenance, AFailedBackupKeepsThePreviousOne)
     ShellFixture f;
     f.show();
     f.addPerson(QStringLiteral("ALİ"));
-    trigger(f, "Dosya2");
-    const QString backup = f.dir.filePath(QStringLiteral("db/ydk_datacv.db"));
-    QFile file(backup);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray good = file.readAll();
-    file.close();
+    trigger(f, kBackup);
+    const QString backup = onlyBackup(f);
+    const QByteArray good = contents(backup);
 
     f.addPerson(QStringLiteral("VELİ"));
-    // the temporary copy cannot be made: a folder stands where it goes
-    ASSERT_TRUE(QDir().mkpath(backup + QStringLiteral(".tmp/x")));
+    // the temporary copy cannot be made: a folder stands where it goes,
+    // for every second the backup may be made in, numbered or not
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < 60; ++s) {
+        const QString name = data::datedBackupName(now.addSecs(s));
+        for (const QString& n : {name, name.chopped(3) + QStringLiteral("-2.db")})
+            ASSERT_TRUE(QDir(f.dir.path()).mkpath(n + QStringLiteral(".tmp/x")));
+    }
     Messages::clearLog();
-    trigger(f, "Dosya2");
+    trigger(f, kBackup);
     ASSERT_EQ(Messages::log().size(), 1);
     EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle()); // the standard error box
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), good);
+    EXPECT_EQ(contents(backup), good);
+    EXPECT_EQ(onlyBackup(f), backup);
+}
+
+TEST(BackupDialog, ListsEachBackupWithItsDateAndPeople)
+{
+    const QDateTime day(QDate(2026, 3, 14), QTime(9, 30));
+    data::BackupInfo a, b;
+    a.made = day;
+    a.people = 3;
+    b.made = day.addDays(-1);
+    b.people = -1;
+    app::BackupDialog dialog({a, b}, nullptr);
+    ASSERT_EQ(dialog.list()->count(), 2);
+    EXPECT_EQ(dialog.list()->item(0)->text(), QStringLiteral("14.03.2026 09:30 — 3 kişi"));
+    EXPECT_EQ(dialog.list()->item(1)->text(), QStringLiteral("13.03.2026 09:30 — okunamıyor"));
+    EXPECT_EQ(dialog.list()->currentRow(), 0);
 }

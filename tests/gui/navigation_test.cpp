@@ -27,13 +27,13 @@ TEST(Navigation, EachButtonShowsItsPageAloneAndIsDisabledWhileShown)
     f.addPerson(QStringLiteral("ALİ"));
     runIdle();
     for (int i = 0; i < 14; ++i) {
-        click(f.button(QLatin1String(app::navigationButton(i))));
+        click(f.window()->navigationButton(i));
         EXPECT_FALSE(f.pages()->isHidden()) << i;
         EXPECT_EQ(f.pages()->currentIndex(), i);
         EXPECT_EQ(f.visibleTabs(), 1) << i;
         EXPECT_TRUE(f.pages()->isTabVisible(i));
         for (int j = 0; j < 14; ++j)
-            EXPECT_EQ(f.button(QLatin1String(app::navigationButton(j)))->isEnabled(), j != i) << i << " " << j;
+            EXPECT_EQ(f.window()->navigationButton(j)->isEnabled(), j != i) << i << " " << j;
     }
 }
 
@@ -43,8 +43,8 @@ TEST(Navigation, ToggleHidesAndShowsThePageThatWasActive)
     f.show();
     f.addPerson(QStringLiteral("ALİ"));
     runIdle();
-    QAbstractButton* toggle = f.button(QStringLiteral("Btn_AcKapa"));
-    QAbstractButton* dil = f.button(QStringLiteral("BtnDil"));
+    QAbstractButton* toggle = f.window()->pageAreaToggle();
+    QAbstractButton* dil = f.window()->navigationButton(5);
     const QIcon hiddenIcon = toggle->icon();
 
     click(dil);
@@ -76,7 +76,7 @@ TEST(Navigation, ClickInThePersonListShowsThePageAreaKeysOnlyMove)
     f.addPerson(QStringLiteral("AYŞE"));
     f.dataM()->xPersonel()->moveTo(0);
     runIdle();
-    auto* grid = f.find<QTableView>(QStringLiteral("DBGrid1"));
+    auto* grid = f.window()->personGrid();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->model()->rowCount(), 3);
     EXPECT_EQ(grid->model()->index(1, 1).data().toString(), QStringLiteral("VELİ"));
@@ -101,15 +101,15 @@ TEST(Navigation, NewPersonOpensThePersonalPageWithANumberedName)
     f.show();
     f.addPerson(QStringLiteral("ALİ"));
     f.addPerson(QStringLiteral("VELİ"));
-    click(f.button(QStringLiteral("BtnCv")));
-    click(f.button(QStringLiteral("SpeedButton4")));
+    click(f.window()->navigationButton(13));
+    click(f.window()->newPersonButton());
     data::Dataset* p = f.dataM()->xPersonel();
     EXPECT_EQ(p->state(), data::DatasetState::Insert);
     EXPECT_EQ(p->asString(QStringLiteral("SIRA")), QStringLiteral("Cv 3"));
     EXPECT_EQ(f.pages()->currentIndex(), 0);
     EXPECT_EQ(f.visibleTabs(), 1);
     EXPECT_FALSE(f.pages()->isHidden());
-    auto* grid = f.find<QTableView>(QStringLiteral("DBGrid1"));
+    auto* grid = f.window()->personGrid();
     EXPECT_EQ(grid->model()->rowCount(), 3); // the new row is listed
 }
 
@@ -120,9 +120,9 @@ TEST(Navigation, ChangedTitlesShowOnTheButtonAndTheTab)
     f.addPerson(QStringLiteral("ALİ"));
     f.window()->setButtonCaption(12, QStringLiteral("PROJELER"));
     f.window()->setPageCaption(12, QStringLiteral("PROJELER"));
-    click(f.button(QStringLiteral("BtnOzel")));
+    click(f.window()->navigationButton(12));
     EXPECT_EQ(f.pages()->tabText(f.pages()->currentIndex()), QStringLiteral("PROJELER"));
-    EXPECT_EQ(f.button(QStringLiteral("BtnOzel"))->text(), QStringLiteral("PROJELER"));
+    EXPECT_EQ(f.window()->navigationButton(12)->text(), QStringLiteral("PROJELER"));
 }
 
 TEST(Navigation, ChoosingAnotherPersonDropsAnUntouchedNewRowAndStoresATypedOne)
@@ -137,7 +137,7 @@ TEST(Navigation, ChoosingAnotherPersonDropsAnUntouchedNewRowAndStoresATypedOne)
         if (typed)
             p->setValue(QStringLiteral("ad"), QStringLiteral("AYŞE"));
         runIdle();
-        auto* grid = f.find<QTableView>(QStringLiteral("DBGrid1"));
+        auto* grid = f.window()->personGrid();
         ASSERT_EQ(grid->model()->rowCount(), 3);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
         runIdle();

@@ -92,7 +92,7 @@ struct PreviewFixture : ShellFixture {
             addSectionRow(data::Section::Egitim, QStringLiteral("egitim"), QStringLiteral("Bilgisayar Mühendisliği"));
             addSectionRow(data::Section::Deneyim, QStringLiteral("gorev"), QStringLiteral("Yazılım Geliştirici"));
         }
-        window()->BtnCvClick();
+        window()->showDesignPage();
         settle();
         Messages::clearLog();
     }
@@ -101,15 +101,13 @@ struct PreviewFixture : ShellFixture {
     app::PreviewController* controller() const { return window()->findChild<app::PreviewController*>(); }
     app::PreviewRenderer* renderer() const { return controller()->designRenderer(); }
     editors::DesignPage* design() const { return window()->designPage(); }
-    QTabWidget* tabs() const { return find<QTabWidget>(QStringLiteral("PageControl2")); }
-    QImage shownPicture(int tab = 0) const
-    {
-        const char* images[] = {"Image2", "Image17", "Image18", "Image16"};
-        const QString name = tab < 4 ? QLatin1String(images[tab]) : QStringLiteral("Image_Sablon%1").arg(tab + 1);
-        return find<QLabel>(name)->pixmap().toImage();
-    }
-    QString caption(int tab = 0) const { return find<QLabel>(QStringLiteral("Lbl_Sayfa%1").arg(tab + 1))->text(); }
-    QString notes() const { return find<QLabel>(QStringLiteral("Lbl_Onizleme"))->text(); }
+    QTabWidget* tabs() const { return design()->templateTabs(); }
+    QImage shownPicture(int tab = 0) const { return design()->picture(tab)->picture(); }
+    QString caption(int tab = 0) const { return design()->pictureCaption(tab); }
+    QString notes() const { return design()->notesLabel()->text(); }
+    // The resolution the design page's previews are drawn at: as large as
+    // the page gives them room.
+    double dpi() const { return design()->previewDpi(); }
 
     // Runs events until no render runs or waits.
     void settle(app::PreviewRenderer* r = nullptr)
@@ -131,13 +129,13 @@ struct PreviewFixture : ShellFixture {
     }
     QImage expectedPicture(int number, const data::ReportData* data = nullptr, const QString& path = {}) const
     {
-        return render::renderSheetImage(expectedList(number, data, path), 0, 25.4);
+        return render::renderSheetImage(expectedList(number, data, path), 0, dpi());
     }
 
     void pickSideColour(const QColor& c)
     {
         Messages::setNextColor(c);
-        QTest::mousePress(find<QWidget>(QStringLiteral("Shp_SolRenk")), Qt::LeftButton);
+        QTest::mousePress(design()->swatch(0), Qt::LeftButton);
     }
 };
 
@@ -174,7 +172,7 @@ TEST(Preview, WithoutAPersonEachTemplateIsDrawnWithTheSamplePerson)
     EXPECT_GT(differingShare(f.shownPicture(), f.expectedPicture(1, &sample)), 0.01);
     EXPECT_EQ(f.caption(), QStringLiteral("Sayfa 1 / 1"));
     Messages::setNextAnswer(true);
-    f.window()->SpeedButton5Click();
+    f.window()->deletePerson();
     f.settle();
     EXPECT_LT(differingShare(f.shownPicture(), f.expectedPicture(1, &sample)), 0.002);
     EXPECT_EQ(f.caption(), QStringLiteral("Örnek kişi ile"));
@@ -203,7 +201,7 @@ TEST(Preview, TemplateFilesGetTabsPreviewsAndButtonsOfTheirOwn)
     EXPECT_EQ(f.tabs()->tabText(4), QStringLiteral("5"));
     EXPECT_EQ(f.tabs()->tabText(5), QStringLiteral("Benim"));
     EXPECT_EQ(f.tabs()->tabText(6), QStringLiteral("Bir"));
-    auto* problems = f.find<QLabel>(QStringLiteral("Lbl_SablonHata"));
+    auto* problems = f.design()->problemsLabel();
     EXPECT_TRUE(problems->isVisible());
     EXPECT_TRUE(problems->text().contains(
         QStringLiteral("broken.json: page Page4 > H_Egitim > M_Egitim.text: no field \"okul\" in \"Egitim\"")))
@@ -214,14 +212,14 @@ TEST(Preview, TemplateFilesGetTabsPreviewsAndButtonsOfTheirOwn)
     const QString mine = userFolder + QStringLiteral("/a.json");
     EXPECT_LT(differingShare(f.shownPicture(5), f.expectedPicture(6, nullptr, mine)), 0.002);
     EXPECT_GT(differingShare(f.shownPicture(5), f.expectedPicture(3)), 0.0005); // the larger title shows
-    EXPECT_TRUE(f.find<QWidget>(QStringLiteral("Btn_Sablon6"))->isVisible());
-    EXPECT_FALSE(f.find<QWidget>(QStringLiteral("Btn_Sablon1"))->isVisible());
-    EXPECT_TRUE(f.find<QWidget>(QStringLiteral("Shp_UstRenk"))->isVisible());
-    EXPECT_EQ(f.find<QLabel>(QStringLiteral("Label20"))->text(), QStringLiteral("Sağ sütun rengi"));
+    EXPECT_TRUE(f.design()->prepareButton(5)->isVisible());
+    EXPECT_FALSE(f.design()->prepareButton(0)->isVisible());
+    EXPECT_TRUE(f.design()->swatch(2)->isVisible());
+    EXPECT_EQ(f.design()->swatchLabel(0)->text(), QStringLiteral("Sağ sütun rengi"));
 
     const QString written = f.dir.filePath(QStringLiteral("benim.pdf"));
     Messages::setNextFileName(written);
-    QTest::mouseClick(f.find<QToolButton>(QStringLiteral("Btn_Sablon6")), Qt::LeftButton);
+    QTest::mouseClick(f.design()->prepareButton(5), Qt::LeftButton);
     QFile pdf(written);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(8).startsWith("%PDF-1.7"));
@@ -231,7 +229,7 @@ TEST(Preview, TemplateFilesGetTabsPreviewsAndButtonsOfTheirOwn)
     f.settle();
     EXPECT_LT(differingShare(f.shownPicture(6), f.expectedPicture(7, nullptr, f.dir.filePath(QStringLiteral("templates/b.json")))),
               0.002);
-    EXPECT_FALSE(f.find<QWidget>(QStringLiteral("Shp_UstRenk"))->isVisible());
+    EXPECT_FALSE(f.design()->swatch(2)->isVisible());
 }
 
 TEST(Preview, PictureIsTheFirstSheetOfTheRealCvInEveryTemplate)
@@ -243,12 +241,13 @@ TEST(Preview, PictureIsTheFirstSheetOfTheRealCvInEveryTemplate)
         f.tabs()->setCurrentIndex(tab);
         f.settle();
         const render::DisplayList list = f.expectedList(tab + 1);
-        const QImage expected = render::renderSheetImage(list, 0, 25.4);
+        const QImage expected = render::renderSheetImage(list, 0, f.dpi());
         const QImage shown = f.shownPicture(tab);
-        ASSERT_EQ(shown.size(), QSize(210, 297));
+        ASSERT_EQ(shown.size(), expected.size());
+        EXPECT_GT(shown.height(), 297); // larger than the old fixed 210 x 297
         EXPECT_LT(differingShare(shown, expected), 0.002);
         // not merely some CV: another template's picture differs
-        const QImage other = render::renderSheetImage(f.expectedList(tab == 0 ? 2 : 1), 0, 25.4);
+        const QImage other = render::renderSheetImage(f.expectedList(tab == 0 ? 2 : 1), 0, f.dpi());
         EXPECT_GT(differingShare(shown, other), 0.01);
         EXPECT_EQ(f.caption(tab), QStringLiteral("Sayfa 1 / %1").arg(list.sheets.size()));
     }
@@ -263,12 +262,13 @@ TEST(Preview, ColourChangeRendersOnceAndShowsTheColour)
     f.settle();
     EXPECT_EQ(f.renderer()->renderCount(), before + 1);
     // the side column of template 1 runs down the left of the sheet
-    EXPECT_EQ(f.shownPicture().pixelColor(8, 280), red);
-    EXPECT_LT(differingShare(f.shownPicture(), render::renderSheetImage(f.expectedList(1), 0, 25.4)), 0.002);
+    const double k = f.dpi() / 25.4;
+    EXPECT_EQ(f.shownPicture().pixelColor(qRound(8 * k), qRound(280 * k)), red);
+    EXPECT_LT(differingShare(f.shownPicture(), render::renderSheetImage(f.expectedList(1), 0, f.dpi())), 0.002);
 
     // cancelling the picker changes nothing and draws nothing
     Messages::setNextColor(std::nullopt);
-    QTest::mousePress(f.find<QWidget>(QStringLiteral("Shp_SolRenk")), Qt::LeftButton);
+    QTest::mousePress(f.design()->swatch(0), Qt::LeftButton);
     f.settle();
     EXPECT_EQ(f.renderer()->renderCount(), before + 1);
 }
@@ -297,7 +297,7 @@ TEST(Preview, BurstOfChangesRendersAtMostTwice)
         EXPECT_LE(renders, c.most);
     }
     // twenty toggles leave the box as it was, and the picture shows that
-    EXPECT_LT(differingShare(f.shownPicture(), render::renderSheetImage(f.expectedList(1), 0, 25.4)), 0.002);
+    EXPECT_LT(differingShare(f.shownPicture(), render::renderSheetImage(f.expectedList(1), 0, f.dpi())), 0.002);
 }
 
 TEST(Preview, FollowsStoredEditsTitlesAndSwitches)
@@ -310,13 +310,13 @@ TEST(Preview, FollowsStoredEditsTitlesAndSwitches)
     f.settle();
     const QImage renamed = f.shownPicture();
     EXPECT_GT(differingShare(renamed, before), 0.0);
-    EXPECT_LT(differingShare(renamed, render::renderSheetImage(f.expectedList(1), 0, 25.4)), 0.002);
+    EXPECT_LT(differingShare(renamed, render::renderSheetImage(f.expectedList(1), 0, f.dpi())), 0.002);
 
     // a stored edit in a section
     f.addSectionRow(data::Section::Kurs, QStringLiteral("kurs"), QStringLiteral("Proje Yönetimi"));
     f.settle();
     EXPECT_GT(differingShare(f.shownPicture(), renamed), 0.0);
-    EXPECT_LT(differingShare(f.shownPicture(), render::renderSheetImage(f.expectedList(1), 0, 25.4)), 0.002);
+    EXPECT_LT(differingShare(f.shownPicture(), render::renderSheetImage(f.expectedList(1), 0, f.dpi())), 0.002);
 
     // typing that is not stored yet draws nothing
     const int renders = f.renderer()->renderCount();
@@ -368,7 +368,7 @@ TEST(Preview, BrokenDescriptionAndMissingPhotoDrawWhatTheyCan)
     EXPECT_TRUE(f.caption().startsWith(QStringLiteral("Sayfa 1 /")));
     EXPECT_FALSE(f.notes().contains(QStringLiteral("hazırlanamadı"))) << f.notes().toStdString();
     EXPECT_NE(f.shownPicture(), before); // the profile came in
-    EXPECT_LT(differingShare(f.shownPicture(), render::renderSheetImage(f.expectedList(1), 0, 25.4)), 0.002);
+    EXPECT_LT(differingShare(f.shownPicture(), render::renderSheetImage(f.expectedList(1), 0, f.dpi())), 0.002);
 }
 
 namespace {
@@ -378,7 +378,7 @@ struct WindowFixture : PreviewFixture {
     {
         for (int i = 0; i < 30; ++i)
             addSectionRow(data::Section::Deneyim, QStringLiteral("gorev"), QStringLiteral("Görev %1").arg(i + 1));
-        QTest::mouseClick(button(QStringLiteral("Btn_Onizleme")), Qt::LeftButton);
+        QTest::mouseClick(window()->designPage()->previewButton(), Qt::LeftButton);
         win = controller()->previewWindow();
         settleWindow();
     }

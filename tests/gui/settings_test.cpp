@@ -4,11 +4,15 @@
 
 #include "app/settingsfile.h"
 #include "editors/messages.h"
+#include "editors/personalpage.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace sorelta;
@@ -43,25 +47,31 @@ bool checked(const ShellFixture& f, const char* name)
 
 } // namespace
 
+// The 34 option and title keys, then the window's own section.
 TEST(Settings, FirstRunUsesTheDesignStateAndClosingWritesAll34KeysInOrder)
 {
     ShellFixture f;
     f.show();
     for (const app::OptionKey& o : app::optionKeys())
         EXPECT_EQ(checked(f, o.checkBox), o.designValue) << o.checkBox;
-    EXPECT_TRUE(f.find(QStringLiteral("P_Ek_Bilgi"))->isHidden());
+    EXPECT_TRUE(f.window()->personalPage()->ruleControls().extraPanel->isHidden());
     for (int i = 0; i < 13; ++i) {
         EXPECT_EQ(f.window()->sectionTitle(i), app::defaultTitle(i));
         EXPECT_EQ(f.pages()->tabText(i), app::defaultTitle(i));
     }
     f.close();
 
-    EXPECT_EQ(readSettings(f), QStringLiteral(
+    const QString written = readSettings(f);
+    static const QRegularExpression window(QStringLiteral("\\[Pencere\\]\nGeometri=[A-Za-z0-9+/=]+\nBolme=[A-Za-z0-9+/=]+\nOnizleme=1\n$"));
+    const QRegularExpressionMatch tail = window.match(written);
+    ASSERT_TRUE(tail.hasMatch()) << written.toStdString();
+    EXPECT_EQ(written.left(tail.capturedStart()), QStringLiteral(
         "[Chk]\nEk_B=0\nKssl1=0\nKssl2=0\nKssl3=0\nKssl4=0\nKssl5=0\nKssl6=0\nKssl7=0\nKssl8=0\n"
         "TabS3=1\nTabS4=1\nTabS5=1\nTabS6=1\nTabS7=1\nTabS8=1\nTabS8_=0\nTabS9=1\nTabS10=1\nTabS11=1\n"
         "TabS12=1\nTabS13=1\n"
         "[Btn]\n1=KİŞİSEL\n2=PROFİL\n3=EĞİTİMLER\n4=İŞ DENEYİMİ\n5=BECERİLER\n6=DİLLER\n7=REFERANSLAR\n"
-        "8=SERTİFİKALAR\n9=SOSYAL HESAPLAR\n10=KURSLAR\n11=YAYINLAR\n12=İLGİ ALANLARI\n13=ÖZEL...\n"));
+        "8=SERTİFİKALAR\n9=SOSYAL HESAPLAR\n10=KURSLAR\n11=YAYINLAR\n12=İLGİ ALANLARI\n13=ÖZEL...\n"
+        "[Ayar]\nBuyukHarf=1\n"));
 }
 
 TEST(Settings, OneTitleKeyChangesOnlyThatSection)
@@ -69,7 +79,7 @@ TEST(Settings, OneTitleKeyChangesOnlyThatSection)
     ShellFixture f;
     writeSettings(f, "[Btn]\n13=PROJELER\n");
     f.show();
-    EXPECT_EQ(f.button(QStringLiteral("BtnOzel"))->text(), QStringLiteral("PROJELER"));
+    EXPECT_EQ(f.window()->navigationButton(12)->text(), QStringLiteral("PROJELER"));
     EXPECT_EQ(f.pages()->tabText(12), QStringLiteral("PROJELER"));
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(f.window()->sectionTitle(i), app::defaultTitle(i));
@@ -82,11 +92,11 @@ TEST(Settings, KeysMapToTheirOwnButtonsAndPages)
     ShellFixture f;
     writeSettings(f, "[Btn]\n7=R\n8=S\n9=SA\n10=K\n11=Y\n12=I\n");
     f.show();
-    const std::pair<const char*, const char*> expected[] = {
-        {"BtnRef", "R"}, {"BtnSertifika", "S"}, {"BtnSosyal", "SA"}, {"BtnKurs", "K"}, {"BtnYayin", "Y"}, {"BtnIlgi", "I"},
+    const std::pair<int, const char*> expected[] = {
+        {7, "R"}, {10, "S"}, {11, "SA"}, {6, "K"}, {8, "Y"}, {9, "I"},
     };
-    for (const auto& [name, title] : expected)
-        EXPECT_EQ(f.button(QLatin1String(name))->text(), QLatin1String(title)) << name;
+    for (const auto& [page, title] : expected)
+        EXPECT_EQ(f.window()->navigationButton(page)->text(), QLatin1String(title)) << page;
     EXPECT_EQ(f.pages()->tabText(7), QStringLiteral("R"));
     EXPECT_EQ(f.pages()->tabText(6), QStringLiteral("K"));
     EXPECT_EQ(f.pages()->tabText(10), QStringLiteral("S"));
@@ -117,7 +127,7 @@ TEST(Settings, OptionsTitlesAndForeignKeysSurviveARestart)
     QFile::copy(settingsPath(f), settingsPath(again));
     again.show();
     EXPECT_TRUE(checked(again, "Chk_Ek_Bilgi"));
-    EXPECT_FALSE(again.find(QStringLiteral("P_Ek_Bilgi"))->isHidden());
+    EXPECT_FALSE(again.window()->personalPage()->ruleControls().extraPanel->isHidden());
     EXPECT_FALSE(checked(again, "Chk_Ref"));
     EXPECT_TRUE(checked(again, "Chk_RefTalep"));
     EXPECT_FALSE(again.find(QStringLiteral("Chk_RefTalep"))->isEnabled());
@@ -196,4 +206,37 @@ TEST(Settings, AFailedWriteShowsTheErrorAndTheWindowStillCloses)
     ASSERT_EQ(Messages::log().size(), 1);
     EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle());
     EXPECT_TRUE(Messages::log().first().text.contains(QStringLiteral("set.cv")));
+}
+
+// "Otomatik büyük harf" comes from the file (on when missing), decides what
+// typing does at once, and goes back to the file at close.
+TEST(Settings, AutomaticCapitalsSwitch)
+{
+    struct Case {
+        QByteArray file;
+        bool on;
+    };
+    for (const Case& c : {Case{"", true}, Case{"[Ayar]\nBuyukHarf=0\n", false}, Case{"[Ayar]\nBuyukHarf=1\n", true}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        ShellFixture f(QStringLiteral("INSERT INTO PERSONEL (SIRA) VALUES ('Cv 1');"));
+        writeSettings(f, c.file);
+        f.show();
+        QAction* item = f.window()->autoCapitalsAction();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), QStringLiteral("Otomatik büyük harf"));
+        EXPECT_EQ(item->isChecked(), c.on);
+
+        QLineEdit* name = f.window()->personalPage()->fields().name;
+        name->clear();
+        for (QChar ch : QStringLiteral("ali ve veli"))
+            QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        EXPECT_EQ(name->text(), c.on ? QStringLiteral("Ali ve Veli") : QStringLiteral("ali ve veli"));
+
+        item->trigger(); // the user flips it
+        name->clear();
+        QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QStringLiteral("x"), Qt::NoModifier);
+        EXPECT_EQ(name->text(), c.on ? QStringLiteral("x") : QStringLiteral("X"));
+        f.close();
+        EXPECT_TRUE(readSettings(f).contains(c.on ? QStringLiteral("BuyukHarf=0") : QStringLiteral("BuyukHarf=1")));
+    }
 }

@@ -24,15 +24,15 @@ public:
     sorelta::app::ShellOptions options;
     std::unique_ptr<sorelta::app::Shell> shell;
 
-    // Creates the five objects (Form1 first).
+    // Creates the five objects (the main window first).
     void start();
-    // start() when needed, then shows the main window (FormShow).
+    // start() when needed, then shows the main window.
     void show();
-    // Closes the main window (FormClose) and drops the shell.
+    // Closes the main window (settings written) and drops the shell.
     void close();
 
-    sorelta::app::MainWindow* window() const { return shell->form1(); }
-    sorelta::data::DataModule* dataM() const { return shell->dataM(); }
+    sorelta::app::MainWindow* window() const { return shell->mainWindow(); }
+    sorelta::data::DataModule* dataM() const { return shell->dataModule(); }
     QTabWidget* pages() const { return window()->pageControl(); }
 
     template <class T = QWidget>

@@ -19,13 +19,10 @@ TEST(Startup, CreatesTheFiveObjectsAndShowsTheStartScreen)
 {
     ShellFixture f;
     f.show();
-    EXPECT_EQ(f.window()->objectName(), QStringLiteral("Form1"));
     EXPECT_EQ(f.window()->windowTitle(), QStringLiteral("Sorelta 1.0"));
     EXPECT_EQ(f.dataM()->objectName(), QStringLiteral("DataM"));
-    EXPECT_EQ(f.shell->frmButton()->objectName(), QStringLiteral("FrmButton"));
-    EXPECT_EQ(f.shell->frmHakkinda()->objectName(), QStringLiteral("FrmHakkinda"));
-    EXPECT_EQ(f.shell->frmYardim()->objectName(), QStringLiteral("FrmYardim"));
-    EXPECT_FALSE(f.shell->frmButton()->isVisible());
+    ASSERT_TRUE(f.shell->titlesDialog() && f.shell->aboutDialog() && f.shell->helpDialog());
+    EXPECT_FALSE(f.shell->titlesDialog()->isVisible());
     EXPECT_TRUE(f.dataM()->isOpen());
 
     // start screen: page area hidden, only the personal page's tab
@@ -37,43 +34,24 @@ TEST(Startup, CreatesTheFiveObjectsAndShowsTheStartScreen)
     EXPECT_TRUE(Messages::log().isEmpty());
 }
 
-TEST(Startup, WindowSizeIsFixedToBothPanels)
-{
-    ShellFixture f;
-    f.show();
-    QWidget* p1 = f.find(QStringLiteral("Panel1"));
-    QWidget* p2 = f.find(QStringLiteral("Panel2"));
-    ASSERT_TRUE(p1 && p2);
-    EXPECT_EQ(p1->geometry(), QRect(0, 0, 308, 544));
-    EXPECT_EQ(p2->geometry(), QRect(308, 0, 684, 544));
-    const QSize expected(992, f.window()->menuBar()->height() + 544);
-    EXPECT_EQ(f.window()->size(), expected);
-    EXPECT_EQ(f.window()->minimumSize(), expected);
-    EXPECT_EQ(f.window()->maximumSize(), expected);
-    EXPECT_FALSE(f.window()->windowFlags() & Qt::WindowMaximizeButtonHint);
-    // the panels are not cut by the window
-    EXPECT_EQ(p2->mapTo(f.window(), QPoint(684, 544)), QPoint(expected.width(), expected.height()));
-}
-
 TEST(Startup, EmptyPersonTableOffersOnlyPersonalAndCv)
 {
     ShellFixture f;
     f.show();
     for (int i = 0; i < 14; ++i) {
-        const QString name = QLatin1String(app::navigationButton(i));
-        const bool expectVisible = name == QLatin1String("BtnKisisel") || name == QLatin1String("BtnCv");
-        EXPECT_EQ(!f.button(name)->isHidden(), expectVisible) << name.toStdString();
+        const bool expectVisible = i == 0 || i == app::kCvPage;
+        EXPECT_EQ(!f.window()->navigationButton(i)->isHidden(), expectVisible) << i;
     }
-    for (int i = 3; i <= 15; ++i)
-        EXPECT_TRUE(f.find(QStringLiteral("Image%1").arg(i))->isHidden()) << i;
+    for (int i = 0; i < app::kSectionCount; ++i)
+        EXPECT_TRUE(f.window()->marker(i)->isHidden()) << i;
 
     // the first stored person brings the other buttons and the marker
     f.addPerson(QStringLiteral("ALİ VELİ"));
     runIdle();
     for (int i = 0; i < 14; ++i)
-        EXPECT_FALSE(f.button(QLatin1String(app::navigationButton(i)))->isHidden()) << i;
-    EXPECT_FALSE(f.find(QStringLiteral("Image3"))->isHidden());
-    EXPECT_TRUE(f.find(QStringLiteral("Image5"))->isHidden());
+        EXPECT_FALSE(f.window()->navigationButton(i)->isHidden()) << i;
+    EXPECT_FALSE(f.window()->marker(0)->isHidden());
+    EXPECT_TRUE(f.window()->marker(2)->isHidden());
 }
 
 TEST(Startup, MarkersShowWhichSectionsHoldRowsOfTheCurrentPerson)
@@ -88,19 +66,18 @@ TEST(Startup, MarkersShowWhichSectionsHoldRowsOfTheCurrentPerson)
 
     struct Case {
         int person;
-        QStringList shown;
+        QList<int> shown; // sections by page index
     };
     const Case cases[] = {
-        {0, {QStringLiteral("Image3"), QStringLiteral("Image5"), QStringLiteral("Image13")}},
-        {1, {QStringLiteral("Image3"), QStringLiteral("Image8")}},
+        {0, {0, 2, 6}},
+        {1, {0, 5}},
     };
     for (const Case& c : cases) {
         f.dataM()->xPersonel()->moveTo(c.person);
         runIdle();
-        for (int i = 3; i <= 15; ++i) {
-            const QString marker = QStringLiteral("Image%1").arg(i);
-            EXPECT_EQ(!f.find(marker)->isHidden(), c.shown.contains(marker))
-                << "person " << c.person << " " << marker.toStdString();
+        for (int i = 0; i < app::kSectionCount; ++i) {
+            EXPECT_EQ(!f.window()->marker(i)->isHidden(), c.shown.contains(i))
+                << "person " << c.person << " section " << i;
         }
     }
 }
@@ -117,8 +94,8 @@ TEST(Startup, DatabaseWithoutTablesIsReportedAndTheWindowStillOpens)
     EXPECT_TRUE(f.window()->isVisible());
     EXPECT_FALSE(f.dataM()->xPersonel()->isOpen());
     // without data only the personal page and the CV page are offered
-    EXPECT_TRUE(f.button(QStringLiteral("BtnProfil"))->isHidden());
-    EXPECT_FALSE(f.button(QStringLiteral("SpeedButton4"))->isEnabled());
+    EXPECT_TRUE(f.window()->navigationButton(1)->isHidden());
+    EXPECT_FALSE(f.window()->newPersonButton()->isEnabled());
 }
 
 TEST(Shutdown, ClosingStoresTheRowBeingEdited)

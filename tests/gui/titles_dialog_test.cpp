@@ -16,7 +16,7 @@ using editors::Messages;
 namespace {
 
 struct TitlesFixture : ShellFixture {
-    app::TitlesDialog* dialog() const { return shell->frmButton(); }
+    app::TitlesDialog* dialog() const { return shell->titlesDialog(); }
     QLineEdit* edit(int n) const { return dialog()->titleEdit(n); }
     bool resetEnabled() const { return dialog()->resetButton()->isEnabled(); }
     bool saveEnabled() const { return dialog()->saveButton()->isEnabled(); }
@@ -32,7 +32,7 @@ struct TitlesFixture : ShellFixture {
             ran = true;
             dialog()->reject();
         });
-        QTest::mouseClick(button(QStringLiteral("SpeedButton2")), Qt::LeftButton);
+        QTest::mouseClick(window()->titlesButton(), Qt::LeftButton);
         EXPECT_TRUE(ran);
         runIdle();
     }
@@ -99,16 +99,16 @@ TEST(TitlesDialog, SaveAppliesTitlesToButtonsAndPagesAtOnce)
         EXPECT_FALSE(f.saveEnabled());
         EXPECT_TRUE(f.resetEnabled());
     });
-    EXPECT_EQ(f.button(QStringLiteral("BtnOzel"))->text(), QStringLiteral("PROJELER"));
+    EXPECT_EQ(f.window()->navigationButton(12)->text(), QStringLiteral("PROJELER"));
     EXPECT_EQ(f.pages()->tabText(12), QStringLiteral("PROJELER"));
-    EXPECT_EQ(f.button(QStringLiteral("BtnSertifika"))->text(), QString());
+    EXPECT_EQ(f.window()->navigationButton(10)->text(), QString());
     EXPECT_EQ(f.pages()->tabText(10), QString());
     f.close();
     ShellFixture again;
     QFile::copy(f.dir.filePath(QStringLiteral("set.cv")), again.dir.filePath(QStringLiteral("set.cv")));
     again.show();
-    EXPECT_EQ(again.button(QStringLiteral("BtnOzel"))->text(), QStringLiteral("PROJELER"));
-    EXPECT_EQ(again.button(QStringLiteral("BtnSertifika"))->text(), QString());
+    EXPECT_EQ(again.window()->navigationButton(12)->text(), QStringLiteral("PROJELER"));
+    EXPECT_EQ(again.window()->navigationButton(10)->text(), QString());
 }
 
 TEST(TitlesDialog, ResetAsksAndRestoresTheDefaultsIntoTheEditsOnly)
@@ -136,8 +136,8 @@ TEST(TitlesDialog, ResetAsksAndRestoresTheDefaultsIntoTheEditsOnly)
             EXPECT_EQ(f.saveEnabled(), yes);
         });
         // closed without "KAYDET": the buttons keep the custom titles
-        EXPECT_EQ(f.button(QStringLiteral("BtnKisisel"))->text(), QStringLiteral("BEN"));
-        EXPECT_EQ(f.button(QStringLiteral("BtnOzel"))->text(), QStringLiteral("PROJELER"));
+        EXPECT_EQ(f.window()->navigationButton(0)->text(), QStringLiteral("BEN"));
+        EXPECT_EQ(f.window()->navigationButton(12)->text(), QStringLiteral("PROJELER"));
     }
 }
 
@@ -150,7 +150,7 @@ TEST(TitlesDialog, TypedTitlesAreCapitalisedTheTurkishWay)
         QString result;
     };
     const Case cases[] = {
-        {QStringLiteral("projeler ve sunumlar"), QStringLiteral("Projeler Ve Sunumlar")},
+        {QStringLiteral("projeler ve sunumlar"), QStringLiteral("Projeler ve Sunumlar")}, // "ve" stays small
         {QStringLiteral("istanbul ışık"), QStringLiteral("İstanbul Işık")},
         {QStringLiteral("çağrı.şule öykü üye ğ"), QStringLiteral("Çağrı.Şule Öykü Üye Ğ")},
         {QStringLiteral("aLİ 3d"), QStringLiteral("ALİ 3d")},

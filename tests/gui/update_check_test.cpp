@@ -81,8 +81,8 @@ Notice startAgainst(LocalServer& server, app::Reachability reach = app::Reachabi
     f.options.update.host = server.host();
     f.options.update.connectionTest = [reach] { return reach; };
     f.show();
-    return {!f.find(QStringLiteral("Panel_Int"))->isHidden(), f.find<QLabel>(QStringLiteral("LabelWeb"))->text(),
-            f.find<QLabel>(QStringLiteral("LabelIncele"))->text()};
+    return {!f.window()->updateNotice()->isHidden(), f.window()->updateVersionLabel()->text(),
+            f.window()->updateLinkLabel()->text()};
 }
 
 } // namespace
@@ -137,8 +137,8 @@ TEST(UpdateCheck, RefusedConnectionShowsNoNotice)
     f.options.update.connectionTest = [] { return app::Reachability::Online; };
     f.options.update.host = QStringLiteral("http://127.0.0.1:9"); // nothing listens there
     f.show();
-    EXPECT_EQ(f.find<QLabel>(QStringLiteral("LabelWeb"))->text(), QStringLiteral("1.0"));
-    EXPECT_TRUE(f.find(QStringLiteral("Panel_Int"))->isHidden());
+    EXPECT_EQ(f.window()->updateVersionLabel()->text(), QStringLiteral("1.0"));
+    EXPECT_TRUE(f.window()->updateNotice()->isHidden());
 }
 
 TEST(UpdateCheck, AHangingHostDelaysTheWindowByAtMostFiveSeconds)
@@ -184,7 +184,7 @@ TEST(UpdateCheck, TheLinkOpensTheDownloadPage)
     f.options.update.host = server.host();
     f.options.update.connectionTest = [] { return app::Reachability::Online; };
     f.show();
-    auto* link = f.find<QLabel>(QStringLiteral("LabelIncele"));
+    auto* link = f.window()->updateLinkLabel();
     ASSERT_TRUE(link->isVisible());
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(8, link->height() / 2));
     ASSERT_EQ(desktop.urls.size(), 1);

@@ -216,7 +216,7 @@ TEST(Persons, AFileThatIsNotAPictureChangesNothing)
     Fixture f(1);
     const QString before = f.dm->xPersonel()->asString(QStringLiteral("resim"));
     const QStringList imgBefore = QDir(QStringLiteral("img")).entryList(QDir::Files);
-    writeFile(QStringLiteral("bozuk.png"), QByteArray("\x89PNG\r\n\x1a\n garbage", 18));
+    writeFile(QStringLiteral("bozuk.png"), QByteArrayLiteral("\x89PNG\r\n\x1a\n garbage"));
     writeFile(QStringLiteral("bos.jpg"), QByteArray());
     for (const char* file : {"bozuk.png", "bos.jpg", "yok.png"}) {
         SCOPED_TRACE(file);

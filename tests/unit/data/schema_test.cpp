@@ -49,7 +49,8 @@ TEST(Schema, DeliveredTablesMatchTheProgramsColumns)
     Statement all = db.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
                                               "AND name NOT LIKE 'sqlite_%'"));
     ASSERT_TRUE(all.step());
-    EXPECT_EQ(all.column(0).toInt(), tableCount);
+    // and the design choices' table
+    EXPECT_EQ(all.column(0).toInt(), tableCount + 1);
 }
 
 TEST(Schema, EverySectionTableHasAnIndexOnItsOwner)

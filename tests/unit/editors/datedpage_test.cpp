@@ -19,33 +19,24 @@ namespace {
 
 constexpr const char* kPerson = "INSERT INTO PERSONEL (SIRA, ad) VALUES ('Cv 1', 'ALİ');";
 
-// The object names of one dated page.
+// One dated page.
 struct Dated {
     const char* title;
     std::function<editors::DatedPage*(QWidget*, data::DataModule*)> make;
     Section section;
-    const char* name;      // first text box and its column
-    const char* column;
-    const char* startMonth;
-    const char* startYear;
-    const char* endMonth;
-    const char* endYear;
-    const char* ongoing;
-    const char* newButton;
-    const char* saveButton;
+    const char* column; // of the first text box
 };
 
 const Dated kPages[] = {
     {"education", [](QWidget* w, data::DataModule* dm) { return new editors::EducationPage(w, dm); },
-     Section::Egitim, "DBLabeledEdit3", "egitim", "DBComboBox3", "DBComboBox6", "DBComboBox7", "DBComboBox8",
-     "DBCheckBox1", "BtnEgitim_Yeni", "BtnEgitim_Kaydet"},
+     Section::Egitim, "egitim"},
     {"experience", [](QWidget* w, data::DataModule* dm) { return new editors::ExperiencePage(w, dm); },
-     Section::Deneyim, "DBLabeledEdit1", "gorev", "DBComboBox9", "DBComboBox10", "DBComboBox11", "DBComboBox12",
-     "DBCheckBox2", "BtnDeneyim_Yeni", "BtnDeneyim_Kaydet"},
+     Section::Deneyim, "gorev"},
     {"courses", [](QWidget* w, data::DataModule* dm) { return new editors::CoursesPage(w, dm); }, Section::Kurs,
-     "DBLabeledEdit14", "kurs", "DBComboBox13", "DBComboBox14", "DBComboBox15", "DBComboBox16", "DBCheckBox3",
-     "BtnKurs_Yeni", "BtnKurs_Kaydet"},
+     "kurs"},
 };
+
+enum class Box { StartMonth, StartYear, EndMonth, EndYear };
 
 struct DatedFixture : PageFixture {
     const Dated& d;
@@ -57,10 +48,19 @@ struct DatedFixture : PageFixture {
     {
     }
     data::Dataset* dataset() const { return ds(d.section); }
-    QComboBox* box(const char* name) const { return get<QComboBox>(name); }
-    void typeYear(const char* box, const QString& year) const
+    QComboBox* box(Box b) const
     {
-        QLineEdit* edit = get<QComboBox>(box)->lineEdit();
+        switch (b) {
+        case Box::StartMonth: return page->startMonthBox();
+        case Box::StartYear: return page->startYearBox();
+        case Box::EndMonth: return page->endMonthBox();
+        case Box::EndYear: return page->endYearBox();
+        }
+        return nullptr;
+    }
+    void typeYear(Box b, const QString& year) const
+    {
+        QLineEdit* edit = box(b)->lineEdit();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, year);
@@ -79,19 +79,19 @@ struct DatedFixture : PageFixture {
 TEST(DatedPage, ListsOfTheDateBoxes)
 {
     DatedFixture f(kPages[0]);
-    QComboBox* month = f.box("DBComboBox3");
+    QComboBox* month = f.box(Box::StartMonth);
     ASSERT_EQ(month->count(), 13);
     EXPECT_EQ(month->itemText(0), QString());
     EXPECT_EQ(month->itemText(2), QStringLiteral("Şubat"));
     EXPECT_EQ(month->itemText(12), QStringLiteral("Aralık"));
-    QComboBox* year = f.box("DBComboBox8");
+    QComboBox* year = f.box(Box::EndYear);
     // 1950 up to ten years after this one
     const int last = QDate::currentDate().year() + 10;
     ASSERT_EQ(year->count(), 1 + last - 1950 + 1);
     EXPECT_EQ(year->itemText(0), QString());
     EXPECT_EQ(year->itemText(1), QStringLiteral("1950"));
     EXPECT_EQ(year->itemText(year->count() - 1), QString::number(last));
-    EXPECT_EQ(f.get<QCheckBox>("DBCheckBox1")->text(), QStringLiteral("Devam ediyor"));
+    EXPECT_EQ(f.page->ongoingBox()->text(), QStringLiteral("Devam ediyor"));
 }
 
 TEST(DatedPage, YearFields)
@@ -135,17 +135,17 @@ TEST(DatedPage, YearFields)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(d.title) + ": " + c.what);
             DatedFixture f(d);
-            QTest::mouseClick(f.get<QPushButton>(d.newButton), Qt::LeftButton);
+            QTest::mouseClick(f.page->newButton(), Qt::LeftButton);
             ASSERT_EQ(f.dataset()->state(), data::DatasetState::Insert);
-            QTest::keyClicks(f.get<QLineEdit>(d.name), QStringLiteral("Lise"));
-            choose(f.box(d.startMonth), 12); // months never count
-            choose(f.box(d.endMonth), 1);
-            f.typeYear(d.startYear, c.typedStart);
-            f.typeYear(d.endYear, c.endYear);
-            EXPECT_EQ(f.box(d.startYear)->currentText(), c.startShown);
+            QTest::keyClicks(f.page->firstEdit(), QStringLiteral("Lise"));
+            choose(f.box(Box::StartMonth), 12); // months never count
+            choose(f.box(Box::EndMonth), 1);
+            f.typeYear(Box::StartYear, c.typedStart);
+            f.typeYear(Box::EndYear, c.endYear);
+            EXPECT_EQ(f.box(Box::StartYear)->currentText(), c.startShown);
             if (c.ongoing)
-                QTest::mouseClick(f.get<QCheckBox>(d.ongoing), Qt::LeftButton);
-            QTest::mouseClick(f.get<QPushButton>(d.saveButton), Qt::LeftButton);
+                QTest::mouseClick(f.page->ongoingBox(), Qt::LeftButton);
+            QTest::mouseClick(f.page->saveButton(), Qt::LeftButton);
 
             const auto stored = DatedFixture::reread();
             data::Dataset* rows = stored->dataset(d.section);
@@ -156,7 +156,7 @@ TEST(DatedPage, YearFields)
                 // nothing stored; the row stays in editing with the input
                 EXPECT_EQ(f.dataset()->state(), data::DatasetState::Insert);
                 EXPECT_EQ(rows->recordCount(), 0);
-                EXPECT_EQ(f.box(d.endYear)->currentText(), c.endYear);
+                EXPECT_EQ(f.box(Box::EndYear)->currentText(), c.endYear);
                 EXPECT_EQ(f.dataset()->asString(QStringLiteral("basla_yil")), c.startShown);
                 continue;
             }
@@ -171,8 +171,8 @@ TEST(DatedPage, YearFields)
                 // whatever the end boxes showed
                 EXPECT_EQ(rows->asString(QStringLiteral("bitis_ay")), QStringLiteral("Devam ediyor"));
                 EXPECT_EQ(rows->asString(QStringLiteral("bitis_yil")), QString());
-                EXPECT_EQ(f.box(d.endMonth)->currentText(), QStringLiteral("Devam ediyor"));
-                EXPECT_EQ(f.box(d.endYear)->currentText(), QString());
+                EXPECT_EQ(f.box(Box::EndMonth)->currentText(), QStringLiteral("Devam ediyor"));
+                EXPECT_EQ(f.box(Box::EndYear)->currentText(), QString());
             } else {
                 EXPECT_EQ(rows->asString(QStringLiteral("bitis_ay")), QStringLiteral("Ocak"));
                 EXPECT_EQ(rows->asString(QStringLiteral("bitis_yil")), c.endYear);
@@ -187,25 +187,25 @@ TEST(DatedPage, AYearBoxSaysWhatIsWrongWhenLeft)
 {
     const QString last = QString::number(QDate::currentDate().year() + 10);
     const struct {
-        const char* box;
+        Box box;
         const char* typed;
         bool ongoing;
         QString message; // empty: nothing is said
     } cases[] = {
-        {"DBComboBox6", "19", false,
+        {Box::StartYear, "19", false,
          QStringLiteral("Başlangıç yılı \"19\" geçerli bir yıl değil: yıl dört rakamla yazılır (örneğin 2015).")},
-        {"DBComboBox8", "1900", false,
+        {Box::EndYear, "1900", false,
          QStringLiteral("Bitiş yılı \"1900\" listede yok: yıl 1950 ile %1 arasında olmalıdır.").arg(last)},
-        {"DBComboBox6", "2015", false, {}},
-        {"DBComboBox6", "", false, {}},
-        {"DBComboBox8", "19", true, {}}, // the end of an ongoing item is emptied on saving
+        {Box::StartYear, "2015", false, {}},
+        {Box::StartYear, "", false, {}},
+        {Box::EndYear, "19", true, {}}, // the end of an ongoing item is emptied on saving
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        SCOPED_TRACE(std::to_string(int(c.box)) + " " + c.typed);
         DatedFixture f(kPages[0]);
-        QTest::mouseClick(f.get<QPushButton>("BtnEgitim_Yeni"), Qt::LeftButton);
+        QTest::mouseClick(f.page->newButton(), Qt::LeftButton);
         if (c.ongoing)
-            QTest::mouseClick(f.get<QCheckBox>("DBCheckBox1"), Qt::LeftButton);
+            QTest::mouseClick(f.page->ongoingBox(), Qt::LeftButton);
         const int items = f.box(c.box)->count();
         f.typeYear(c.box, QString::fromLatin1(c.typed));
         QTest::keyClick(f.box(c.box)->lineEdit(), Qt::Key_Return);
@@ -226,9 +226,9 @@ TEST(DatedPage, AStoredTextThatIsNoYearIsRefusedOnSaving)
 {
     DatedFixture f(kPages[0], "INSERT INTO PERSONEL (SIRA) VALUES ('Cv 1');"
                               "INSERT INTO egitim (ID, egitim, basla_yil, bitis_yil) VALUES (1, 'Lise', 'abcd', '2014');");
-    QTest::keyClicks(f.get<QLineEdit>("DBLabeledEdit3"), QStringLiteral(" Bitti"));
+    QTest::keyClicks(f.page->firstEdit(), QStringLiteral(" Bitti"));
     ASSERT_EQ(f.dataset()->state(), data::DatasetState::Edit);
-    QTest::mouseClick(f.get<QPushButton>("BtnEgitim_Kaydet"), Qt::LeftButton);
+    QTest::mouseClick(f.page->saveButton(), Qt::LeftButton);
     ASSERT_EQ(Messages::log().size(), 1);
     EXPECT_EQ(Messages::log().first().text,
               QStringLiteral("Başlangıç yılı \"abcd\" geçerli bir yıl değil: yıl dört rakamla yazılır (örneğin 2015)."));
@@ -239,7 +239,7 @@ TEST(DatedPage, SavingABrowsedRowDoesNothing)
 {
     DatedFixture f(kPages[0], "INSERT INTO PERSONEL (SIRA) VALUES ('Cv 1');"
                               "INSERT INTO egitim (ID, egitim, basla_yil, bitis_yil) VALUES (1, 'Lise', '2015', '2014');");
-    f.get<QPushButton>("BtnEgitim_Kaydet")->click();
+    f.page->saveButton()->click();
     EXPECT_TRUE(Messages::log().isEmpty());
     EXPECT_EQ(f.dataset()->state(), data::DatasetState::Browse);
 }
@@ -249,22 +249,22 @@ TEST(DatedPage, UntickingOngoingKeepsTheEndMonthText)
     DatedFixture f(kPages[1], "INSERT INTO PERSONEL (SIRA) VALUES ('Cv 1');"
                               "INSERT INTO deneyim (ID, gorev, basla_yil, bitis_ay, bitis_yil, t_devam) "
                               "VALUES (1, 'Müdür', '2015', 'Mart', '2016', 0);");
-    auto* ongoing = f.get<QCheckBox>("DBCheckBox2");
+    auto* ongoing = f.page->ongoingBox();
     EXPECT_FALSE(ongoing->isChecked());
     QTest::mouseClick(ongoing, Qt::LeftButton);
     EXPECT_EQ(f.dataset()->state(), data::DatasetState::Edit);
-    QTest::mouseClick(f.get<QPushButton>("BtnDeneyim_Kaydet"), Qt::LeftButton);
-    EXPECT_EQ(f.box("DBComboBox11")->currentText(), QStringLiteral("Devam ediyor"));
-    EXPECT_EQ(f.box("DBComboBox12")->currentText(), QString());
+    QTest::mouseClick(f.page->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(f.box(Box::EndMonth)->currentText(), QStringLiteral("Devam ediyor"));
+    EXPECT_EQ(f.box(Box::EndYear)->currentText(), QString());
 
     QTest::mouseClick(ongoing, Qt::LeftButton);
     EXPECT_FALSE(f.dataset()->asBoolean(QStringLiteral("t_devam")));
-    EXPECT_EQ(f.box("DBComboBox11")->currentText(), QStringLiteral("Devam ediyor"));
+    EXPECT_EQ(f.box(Box::EndMonth)->currentText(), QStringLiteral("Devam ediyor"));
     // an empty end year is refused again until a year is given
-    QTest::mouseClick(f.get<QPushButton>("BtnDeneyim_Kaydet"), Qt::LeftButton);
+    QTest::mouseClick(f.page->saveButton(), Qt::LeftButton);
     EXPECT_EQ(Messages::log().size(), 1);
-    f.typeYear("DBComboBox12", QStringLiteral("2017"));
-    QTest::mouseClick(f.get<QPushButton>("BtnDeneyim_Kaydet"), Qt::LeftButton);
+    f.typeYear(Box::EndYear, QStringLiteral("2017"));
+    QTest::mouseClick(f.page->saveButton(), Qt::LeftButton);
     EXPECT_EQ(f.dataset()->state(), data::DatasetState::Browse);
     const auto stored = DatedFixture::reread();
     EXPECT_EQ(stored->dataset(Section::Deneyim)->asString(QStringLiteral("bitis_ay")), QStringLiteral("Devam ediyor"));
@@ -273,10 +273,9 @@ TEST(DatedPage, UntickingOngoingKeepsTheEndMonthText)
 
 TEST(DatedPage, HelpButtonShowsItsHintAndStaysDisabled)
 {
-    for (const auto& [d, name] : {std::pair{&kPages[0], "Btn_Yardim"}, std::pair{&kPages[1], "Btn_Yardim2"},
-                                  std::pair{&kPages[2], "Btn_Yardim3"}}) {
-        DatedFixture f(*d);
-        auto* help = f.get<QToolButton>(name);
+    for (const Dated& d : kPages) {
+        DatedFixture f(d);
+        QToolButton* help = f.page->helpButton();
         ASSERT_NE(help, nullptr);
         EXPECT_FALSE(help->isEnabled());
         EXPECT_EQ(help->toolTip(), QStringLiteral("Verileri, yeniden eskiye doğru,\nters kronolojik sırayla girin"));

@@ -42,19 +42,10 @@ struct Fixture {
         Messages::setSilent(true);
         window.resize(660, 470);
         tab = new QWidget(&window);
-        tab->setObjectName(QStringLiteral("TabSheet14"));
         tab->resize(660, 470);
         page = new DesignPage(tab, sixTemplates(), problems);
     }
     ~Fixture() { Messages::setSilent(false); }
-    template <typename T>
-    T* get(const char* name) const
-    {
-        T* w = tab->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    QColor fill(const char* name) const { return get<Shape>(name)->brushColor(); }
 };
 
 } // namespace
@@ -71,9 +62,9 @@ TEST(DesignPage, InitialState)
     EXPECT_EQ(o.graphStyle, sorelta::data::GraphStyle::Circles);
     EXPECT_EQ(o.imageFormat, sorelta::data::ImageFormat::Png);
     EXPECT_EQ(o.outputFormat, sorelta::data::OutputFormat::Pdf);
-    EXPECT_EQ(f.get<QComboBox>("ComboBox1")->currentText(), QStringLiteral("Dairesel"));
-    EXPECT_EQ(f.get<QComboBox>("ComboBox2")->currentText(), QStringLiteral("PNG"));
-    EXPECT_EQ(f.get<QToolButton>("Btn_Sablon1")->text(), QStringLiteral("HAZIRLA"));
+    EXPECT_EQ(f.page->graphStyleBox()->currentText(), QStringLiteral("Dairesel"));
+    EXPECT_EQ(f.page->imageFormatBox()->currentText(), QStringLiteral("PNG"));
+    EXPECT_EQ(f.page->prepareButton(0)->text(), QStringLiteral("HAZIRLA"));
 }
 
 TEST(DesignPage, EachTemplateHasATabAndAButtonAndShowsTheSwatchesOfItsColours)
@@ -94,37 +85,25 @@ TEST(DesignPage, EachTemplateHasATabAndAButtonAndShowsTheSwatchesOfItsColours)
     };
     Fixture f;
     f.window.show();
-    auto* tabs = f.get<QTabWidget>("PageControl2");
+    auto* tabs = f.page->templateTabs();
     ASSERT_EQ(tabs->count(), 6);
     EXPECT_EQ(f.page->templateCount(), 6);
     EXPECT_EQ(tabs->tabText(5), QStringLiteral("Siyah beyaz"));
     EXPECT_EQ(tabs->tabToolTip(5), QStringLiteral("bw.json"));
-    EXPECT_EQ(tabs->widget(0)->objectName(), QStringLiteral("TabSheet15"));
-    EXPECT_EQ(tabs->widget(3)->objectName(), QStringLiteral("TabSheet18"));
     for (const Row& r : rows) {
         SCOPED_TRACE(r.page);
         QSignalSpy changed(f.page, &DesignPage::optionsChanged);
         tabs->setCurrentIndex(r.page);
         EXPECT_EQ(changed.count(), 1);
-        for (int b = 0; b < 6; ++b) {
-            auto* button = f.get<QToolButton>(qPrintable(QStringLiteral("Btn_Sablon%1").arg(b + 1)));
-            EXPECT_EQ(button->isVisible(), b == r.page) << b;
-            EXPECT_EQ(f.page->prepareButton(b), button);
-        }
-        const struct {
-            const char* swatch;
-            const char* label;
-            bool shown;
-        } swatches[] = {{"Shp_SolRenk", "Label20", r.side},
-                        {"Shp_SolYazi", "Label21", r.sideText},
-                        {"Shp_UstRenk", "Label22", r.top},
-                        {"Shp_UstYazi", "Label23", r.topText}};
-        for (const auto& s : swatches) {
-            EXPECT_EQ(f.get<QWidget>(s.swatch)->isVisible(), s.shown) << s.swatch;
-            EXPECT_EQ(f.get<QWidget>(s.label)->isVisible(), s.shown) << s.label;
+        for (int b = 0; b < 6; ++b)
+            EXPECT_EQ(f.page->prepareButton(b)->isVisible(), b == r.page) << b;
+        const bool shown[] = {r.side, r.sideText, r.top, r.topText};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(f.page->swatch(i)->isVisible(), shown[i]) << i;
+            EXPECT_EQ(f.page->swatchLabel(i)->isVisible(), shown[i]) << i;
         }
         if (r.sideCaption) {
-            EXPECT_EQ(f.get<QLabel>("Label20")->text(), QString::fromUtf8(r.sideCaption));
+            EXPECT_EQ(f.page->swatchLabel(0)->text(), QString::fromUtf8(r.sideCaption));
         }
         EXPECT_EQ(f.page->options().templateIndex, r.page);
     }
@@ -134,7 +113,7 @@ TEST(DesignPage, ButtonsSayWhichTemplateTheyPrepare)
 {
     Fixture f;
     QSignalSpy prepare(f.page, &DesignPage::prepareRequested);
-    f.get<QTabWidget>("PageControl2")->setCurrentIndex(5);
+    f.page->templateTabs()->setCurrentIndex(5);
     f.page->prepareButton(5)->click();
     f.page->prepareButton(1)->click();
     ASSERT_EQ(prepare.count(), 2);
@@ -150,24 +129,24 @@ TEST(DesignPage, SwatchesTakeThePickedColourAndCancelChangesNothing)
     const QColor red(200, 10, 10), blue(10, 10, 200);
 
     Messages::setNextColor(red);
-    f.page->Shp_SolRenkMouseDown();
+    f.page->pickSideColor();
     EXPECT_EQ(Messages::lastPickerStart(), QColor(Qt::black)); // black before the first choice
-    EXPECT_EQ(f.fill("Shp_SolRenk"), red);
+    EXPECT_EQ(f.page->swatch(0)->brushColor(), red);
     EXPECT_EQ(changed.count(), 1);
 
     // the picker opens on the last confirmed colour, whichever swatch
     Messages::setNextColor(std::nullopt);
-    f.page->Shp_UstYaziMouseDown();
+    f.page->pickTopTextColor();
     EXPECT_EQ(Messages::lastPickerStart(), red);
-    EXPECT_EQ(f.fill("Shp_UstYazi"), QColor(Qt::white));
+    EXPECT_EQ(f.page->swatch(3)->brushColor(), QColor(Qt::white));
     EXPECT_EQ(changed.count(), 1);
 
     Messages::setNextColor(blue);
-    f.page->Shp_UstYaziMouseDown();
+    f.page->pickTopTextColor();
     Messages::setNextColor(blue);
-    f.page->Shp_SolYaziMouseDown();
+    f.page->pickSideTextColor();
     Messages::setNextColor(red);
-    f.page->Shp_UstRenkMouseDown();
+    f.page->pickTopColor();
     EXPECT_EQ(changed.count(), 4);
 
     const DesignOptions o = f.page->options();
@@ -176,7 +155,7 @@ TEST(DesignPage, SwatchesTakeThePickedColourAndCancelChangesNothing)
     EXPECT_EQ(o.topColor, red);
     EXPECT_EQ(o.topTextColor, blue);
     // hiding a swatch (a template without a top area) keeps its colour
-    f.get<QTabWidget>("PageControl2")->setCurrentIndex(0);
+    f.page->templateTabs()->setCurrentIndex(0);
     EXPECT_EQ(f.page->options().topColor, red);
 }
 
@@ -184,35 +163,32 @@ TEST(DesignPage, TemplateFilesThatCannotBeUsedAreListedOneALine)
 {
     {
         Fixture f;
-        EXPECT_TRUE(f.get<QLabel>("Lbl_SablonHata")->isHidden());
+        EXPECT_TRUE(f.page->problemsLabel()->isHidden());
     }
     const QStringList problems = {QStringLiteral("a.json: template: no \"preparation\" block"),
                                   QStringLiteral("b.json: page P1 > M.text: no field \"okul\" in \"Egitim\"")};
     Fixture f(problems);
     f.window.show();
-    auto* label = f.get<QLabel>("Lbl_SablonHata");
+    auto* label = f.page->problemsLabel();
     EXPECT_TRUE(label->isVisible());
     const QStringList lines = label->text().split(u'\n');
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines.mid(1), problems);
     // the usable templates are all there
-    EXPECT_EQ(f.get<QTabWidget>("PageControl2")->count(), 6);
+    EXPECT_EQ(f.page->templateTabs()->count(), 6);
 }
 
 TEST(DesignPage, TypedTextInTheStyleBoxesSelectsNoItem)
 {
     Fixture f;
-    auto* style = f.get<QComboBox>("ComboBox1");
+    auto* style = f.page->graphStyleBox();
     style->setCurrentIndex(2);
     EXPECT_EQ(f.page->options().graphStyle, sorelta::data::GraphStyle::Text);
     style->lineEdit()->setText(QStringLiteral("Yıldız"));
     EXPECT_EQ(f.page->options().graphStyle, sorelta::data::GraphStyle::Other);
-    auto* format = f.get<QComboBox>("ComboBox2");
+    auto* format = f.page->imageFormatBox();
     format->lineEdit()->setText(QStringLiteral("SVG"));
     EXPECT_EQ(f.page->options().imageFormat, sorelta::data::ImageFormat::Svg);
-    for (QRadioButton* r : f.get<QWidget>("RadioGroup1")->findChildren<QRadioButton*>()) {
-        if (r->text() == QStringLiteral("WORD (docx)"))
-            r->click();
-    }
+    f.page->docxButton()->click();
     EXPECT_EQ(f.page->options().outputFormat, sorelta::data::OutputFormat::Docx);
 }

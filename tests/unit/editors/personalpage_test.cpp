@@ -39,19 +39,14 @@ struct Fixture {
         dm = std::make_unique<data::DataModule>();
         dm->open();
         tab = new QWidget(&window);
-        tab->setObjectName(QStringLiteral("TabSheet1"));
         tab->resize(700, 500);
         page = new editors::PersonalPage(tab, dm.get());
     }
     ~Fixture() { Messages::setSilent(false); }
-    template <typename T>
-    T* get(const char* name) const
-    {
-        T* w = tab->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    const editors::PersonalPage::Fields& fields() const { return page->fields(); }
 };
+
+using Fields = editors::PersonalPage::Fields;
 
 } // namespace
 
@@ -59,18 +54,19 @@ TEST(PersonalPage, FieldsAreBoundWithTheirColumnsWidths)
 {
     Fixture f("INSERT INTO PERSONEL (SIRA, ad, posta_kodu, d_tarihi, cinsiyet) "
               "VALUES ('Cv 1', 'ALİ VELİ', '35000', '01.01.1990', 'Kadın');");
-    const std::pair<const char*, int> edits[] = {
-        {"E_Sira", 20},     {"E_Isim", 50},    {"E_Telefon", 25}, {"E_Posta", 50},   {"E_IlIlce", 50},
-        {"E_PostaKodu", 5}, {"E_Adres", 255},  {"E_DogumT", 20},  {"E_DogumY", 20},  {"E_Medeni", 5},
-        {"E_Askerlik", 10}, {"E_Linkedln", 50}, {"E_Site", 50},
+    const Fields& x = f.fields();
+    const std::pair<QLineEdit*, int> edits[] = {
+        {x.cvName, 20},     {x.name, 50},     {x.phone, 25},     {x.email, 50},         {x.district, 50},
+        {x.postalCode, 5},  {x.address, 255}, {x.birthDate, 20}, {x.birthPlace, 20},    {x.maritalStatus, 5},
+        {x.military, 10},   {x.linkedIn, 50}, {x.webSite, 50},
     };
-    for (const auto& [name, width] : edits)
-        EXPECT_EQ(f.get<QLineEdit>(name)->maxLength(), width) << name;
-    EXPECT_EQ(f.get<QLineEdit>("E_Isim")->text(), QStringLiteral("ALİ VELİ"));
-    EXPECT_EQ(f.get<QLineEdit>("E_DogumT")->text(), QStringLiteral("01.01.1990"));
-    EXPECT_EQ(f.get<QComboBox>("DBComboBox1")->currentIndex(), 2);
-    EXPECT_EQ(f.get<QComboBox>("DBComboBox2")->count(), 11);
-    EXPECT_EQ(f.get<QComboBox>("DBComboBox2")->itemText(10), QStringLiteral("D1E"));
+    for (const auto& [edit, width] : edits)
+        EXPECT_EQ(edit->maxLength(), width) << width;
+    EXPECT_EQ(x.name->text(), QStringLiteral("ALİ VELİ"));
+    EXPECT_EQ(x.birthDate->text(), QStringLiteral("01.01.1990"));
+    EXPECT_EQ(x.gender->currentIndex(), 2);
+    EXPECT_EQ(x.licence->count(), 11);
+    EXPECT_EQ(x.licence->itemText(10), QStringLiteral("D1E"));
     // labels end in one blank where the design has it
     bool found = false;
     for (QLabel* l : f.tab->findChildren<QLabel*>())
@@ -81,7 +77,7 @@ TEST(PersonalPage, FieldsAreBoundWithTheirColumnsWidths)
 TEST(PersonalPage, PhotoNeedsAName)
 {
     Fixture f;
-    f.page->Button_R_EkleClick();
+    f.page->addPhoto();
     ASSERT_EQ(Messages::log().size(), 1);
     EXPECT_EQ(Messages::log().first().title, QStringLiteral("Dikkat"));
     EXPECT_EQ(Messages::log().first().text, QStringLiteral("Kişi adı girilmeden resim yüklenemez!"));
@@ -115,17 +111,17 @@ TEST(PersonalPage, AddAndRemovePhotoThroughThePage)
     blue.save(QStringLiteral("foto.png"));
 
     Messages::setNextFileName(QString()); // cancelled: nothing happens
-    f.page->Button_R_EkleClick();
+    f.page->addPhoto();
     EXPECT_FALSE(f.page->photoBox()->hasPicture());
 
     Messages::setNextFileName(QStringLiteral("foto.png"));
-    f.page->Button_R_EkleClick();
+    f.page->addPhoto();
     EXPECT_TRUE(f.page->photoBox()->hasPicture());
     EXPECT_TRUE(Messages::log().isEmpty());
     EXPECT_EQ(f.dm->xPersonel()->asString(QStringLiteral("resim")), QStringLiteral("img\\1-AYŞE.png"));
     EXPECT_TRUE(QFile::exists(QStringLiteral("img/1-AYŞE.png")));
 
-    f.page->Button_R_SilClick();
+    f.page->removePhoto();
     EXPECT_FALSE(f.page->photoBox()->hasPicture());
     EXPECT_FALSE(QFile::exists(QStringLiteral("img/1-AYŞE.png")));
 
@@ -135,7 +131,7 @@ TEST(PersonalPage, AddAndRemovePhotoThroughThePage)
     junk.write("not a picture");
     junk.close();
     Messages::setNextFileName(QStringLiteral("junk.png"));
-    f.page->Button_R_EkleClick();
+    f.page->addPhoto();
     ASSERT_EQ(Messages::log().size(), 1);
     EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle());
     EXPECT_FALSE(f.page->photoBox()->hasPicture());
@@ -157,30 +153,30 @@ TEST(PersonalPage, TypedTextIsCapitalisedOnlyWhereTheFilterIs)
 {
     Fixture f("INSERT INTO PERSONEL (SIRA) VALUES ('Cv 1');");
     struct Case {
-        const char* control;
+        QLineEdit* Fields::*control;
         QString typed;
         QString shown;
     };
     const Case cases[] = {
-        {"E_Isim", "ali veli", "Ali Veli"},
-        {"E_IlIlce", "istanbul", "İstanbul"},
-        {"E_Adres", "ışık", "Işık"},
-        {"E_DogumY", "çağrı.şule", "Çağrı.Şule"},
-        {"E_Medeni", "aLİ", "ALİ"},
-        {"E_Telefon", "0532 ab", "0532 Ab"},
-        {"E_Posta", "ali@veli.com", "ali@veli.com"},
-        {"E_PostaKodu", "abc", "abc"},
-        {"E_DogumT", "ocak 1990", "ocak 1990"},
-        {"E_Linkedln", "in/ali", "in/ali"},
-        {"E_Site", "www.ali.com", "www.ali.com"},
+        {&Fields::name, "ali veli", "Ali Veli"},
+        {&Fields::district, "istanbul", "İstanbul"},
+        {&Fields::address, "ışık", "Işık"},
+        {&Fields::birthPlace, "çağrı.şule", "Çağrı.Şule"},
+        {&Fields::maritalStatus, "aLİ", "ALİ"},
+        {&Fields::phone, "0532 ab", "0532 Ab"},
+        {&Fields::email, "ali@veli.com", "ali@veli.com"},
+        {&Fields::postalCode, "abc", "abc"},
+        {&Fields::birthDate, "ocak 1990", "ocak 1990"},
+        {&Fields::linkedIn, "in/ali", "in/ali"},
+        {&Fields::webSite, "www.ali.com", "www.ali.com"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.control);
-        auto* edit = f.get<QLineEdit>(c.control);
+        SCOPED_TRACE(c.typed.toStdString());
+        QLineEdit* edit = f.fields().*c.control;
         typeInto(edit, c.typed);
         EXPECT_EQ(edit->text(), c.shown);
     }
-    auto* gender = f.get<QComboBox>("DBComboBox1");
+    QComboBox* gender = f.fields().gender;
     gender->lineEdit()->clear();
     typeInto(gender->lineEdit(), QStringLiteral("kadın"));
     EXPECT_EQ(gender->currentText(), QStringLiteral("Kadın"));

@@ -65,30 +65,29 @@ TEST(RatedPage, ChoosingALevelWritesItsPicturePaths)
     struct Page {
         const char* title;
         Section section;
-        const char* box;
-        const char* newButton;
         const Level* levels;
         int count;
         const QStringList* columns;
     };
     const Page pages[] = {
-        {"skills", Section::Yetenek, "Cb_Beceri", "BtnBeceri_Yeni", kSkillLevels, 6, &kSkillColumns},
-        {"languages", Section::Dil, "Cb_Dil", "BtnDil_Yeni", kLanguageLevels, 7, &kLanguageColumns},
+        {"skills", Section::Yetenek, kSkillLevels, 6, &kSkillColumns},
+        {"languages", Section::Dil, kLanguageLevels, 7, &kLanguageColumns},
     };
     for (const Page& p : pages) {
         PageFixture f(kPerson);
+        editors::RatedPage* page = nullptr;
         if (p.section == Section::Yetenek)
-            new editors::SkillsPage(f.tab, f.dm.get());
+            page = new editors::SkillsPage(f.tab, f.dm.get());
         else
-            new editors::LanguagesPage(f.tab, f.dm.get());
-        auto* box = f.get<QComboBox>(p.box);
+            page = new editors::LanguagesPage(f.tab, f.dm.get());
+        QComboBox* box = page->levelBox();
         ASSERT_EQ(box->count(), p.count);
         data::Dataset* ds = f.ds(p.section);
         // from the last level down, so every choice changes the paths
         for (int i = p.count - 1; i >= 0; --i) {
             SCOPED_TRACE(std::string(p.title) + " level " + std::to_string(i));
             EXPECT_EQ(box->itemText(i), QString::fromUtf8(p.levels[i].item));
-            QTest::mouseClick(f.get<QPushButton>(p.newButton), Qt::LeftButton);
+            QTest::mouseClick(page->newButton(), Qt::LeftButton);
             choose(box, i);
             EXPECT_EQ(ds->asString(QStringLiteral("seviye")), QString::fromUtf8(p.levels[i].item));
             EXPECT_EQ(picturePaths(ds, *p.columns), expected(p.levels[i]));
@@ -111,10 +110,10 @@ TEST(RatedPage, ChoosingALevelWritesItsPicturePaths)
 TEST(RatedPage, TypedLevelTextLeavesThePathsAlone)
 {
     PageFixture f(kPerson);
-    new editors::LanguagesPage(f.tab, f.dm.get());
+    auto* page = new editors::LanguagesPage(f.tab, f.dm.get());
     data::Dataset* ds = f.ds(Section::Dil);
-    QTest::mouseClick(f.get<QPushButton>("BtnDil_Yeni"), Qt::LeftButton);
-    auto* box = f.get<QComboBox>("Cb_Dil");
+    QTest::mouseClick(page->newButton(), Qt::LeftButton);
+    QComboBox* box = page->levelBox();
     choose(box, 4); // B2
     const QStringList b2 = picturePaths(ds, kLanguageColumns);
     ASSERT_EQ(b2.first(), QStringLiteral("img\\3.png"));
@@ -142,13 +141,13 @@ TEST(RatedPage, LevelOfAStoredRowIsKeptWhenLeavingItByTheList)
 {
     PageFixture f("INSERT INTO PERSONEL (SIRA) VALUES ('Cv 1');"
                   "INSERT INTO yetenek (ID, beceri, seviye) VALUES (1, 'C++', ''), (1, 'Qt', '');");
-    new editors::SkillsPage(f.tab, f.dm.get());
+    auto* page = new editors::SkillsPage(f.tab, f.dm.get());
     data::Dataset* ds = f.ds(Section::Yetenek);
-    choose(f.get<QComboBox>("Cb_Beceri"), 5);
+    choose(page->levelBox(), 5);
     EXPECT_EQ(ds->state(), data::DatasetState::Edit);
-    clickRow(f.get<editors::SectionGrid>("DBGrid4"), 1);
+    clickRow(page->grid(), 1);
     EXPECT_EQ(ds->currentIndex(), 1);
-    EXPECT_EQ(f.get<QLineEdit>("E_Yetenek")->text(), QStringLiteral("Qt"));
+    EXPECT_EQ(page->nameEdit()->text(), QStringLiteral("Qt"));
 
     data::DataModule stored;
     stored.open();

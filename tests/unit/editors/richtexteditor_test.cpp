@@ -60,9 +60,9 @@ struct ProfileFixture : PageFixture {
         }
         dm->refreshAll();
         page = new editors::ProfilePage(tab, dm.get());
-        edit = get<QTextEdit>("RichProfil");
+        edit = page->richText()->edit();
     }
-    QToolButton* button(const char* name) const { return get<QToolButton>(name); }
+    editors::RichTextEditor* rich() const { return page->richText(); }
     void select(int from, int to) const
     {
         QTextCursor c = edit->textCursor();
@@ -93,10 +93,12 @@ CharStyles styles(bool bold, bool italic, bool underline, bool strike = false)
 
 } // namespace
 
-TEST(RichTextToolbar, ButtonsFollowTheCaretAndAClickWithoutSelectionChangesNothing)
+// Without a selection a button sets what is typed next; the text already
+// there is not touched.
+TEST(RichTextToolbar, ButtonsFollowTheCaretAndAClickWithoutSelectionSetsTheNextTypedText)
 {
     ProfileFixture f(profileValue(QStringLiteral("ab*cd*ef")));
-    QToolButton* bold = f.button("BtnKalin");
+    QToolButton* bold = f.rich()->boldButton();
     f.select(3, 3); // inside "cd"
     EXPECT_TRUE(bold->isChecked());
     QTest::mouseClick(bold, Qt::LeftButton);
@@ -104,20 +106,105 @@ TEST(RichTextToolbar, ButtonsFollowTheCaretAndAClickWithoutSelectionChangesNothi
     EXPECT_EQ(f.at(2), styles(true, false, false));
     EXPECT_EQ(f.at(3), styles(true, false, false));
     EXPECT_EQ(f.profile()->state(), data::DatasetState::Browse); // the text was not touched
+    QTest::keyClicks(f.edit, QStringLiteral("x"));
+    EXPECT_EQ(f.edit->toPlainText(), QStringLiteral("abcxdef"));
+    EXPECT_EQ(f.at(3), styles(false, false, false));
+    EXPECT_FALSE(bold->isChecked());
     f.select(1, 1);
     EXPECT_FALSE(bold->isChecked());
-    f.select(4, 4);
+    f.select(5, 5); // after the "d"
     EXPECT_TRUE(bold->isChecked());
+}
+
+// B, I and U (by button or by key) without a selection: the next typed
+// characters get the style, the earlier ones keep theirs.
+TEST(RichTextToolbar, StylesWithoutASelectionApplyToWhatIsTypedNext)
+{
+    using Click = std::function<void(ProfileFixture&)>;
+    auto key = [](Qt::Key k) { return Click([k](ProfileFixture& f) { QTest::keyClick(f.edit, k, Qt::ControlModifier); }); };
+    auto button = [](QToolButton* (editors::RichTextEditor::*b)() const) {
+        return Click([b](ProfileFixture& f) { QTest::mouseClick((f.rich()->*b)(), Qt::LeftButton); });
+    };
+    const struct {
+        const char* what;
+        Click click;
+        CharStyles styled;
+    } cases[] = {
+        {"bold button", button(&editors::RichTextEditor::boldButton), styles(true, false, false)},
+        {"italic button", button(&editors::RichTextEditor::italicButton), styles(false, true, false)},
+        {"underline button", button(&editors::RichTextEditor::underlineButton), styles(false, false, true)},
+        {"Ctrl+B", key(Qt::Key_B), styles(true, false, false)},
+        {"Ctrl+I", key(Qt::Key_I), styles(false, true, false)},
+        {"Ctrl+U", key(Qt::Key_U), styles(false, false, true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProfileFixture f{QString()};
+        f.show();
+        f.edit->setFocus();
+        QTest::keyClicks(f.edit, QStringLiteral("ab"));
+        c.click(f);
+        QTest::keyClicks(f.edit, QStringLiteral("cd"));
+        c.click(f); // off again
+        QTest::keyClicks(f.edit, QStringLiteral("e"));
+        ASSERT_EQ(f.edit->toPlainText(), QStringLiteral("abcde"));
+        EXPECT_EQ(f.at(1), styles(false, false, false));
+        EXPECT_EQ(f.at(2), c.styled);
+        EXPECT_EQ(f.at(3), c.styled);
+        EXPECT_EQ(f.at(4), styles(false, false, false));
+        // the buttons show the format at the caret
+        f.select(3, 3);
+        EXPECT_EQ(editors::CharStyles({f.rich()->boldButton()->isChecked(), f.rich()->italicButton()->isChecked(),
+                                       f.rich()->underlineButton()->isChecked(), false}),
+                  c.styled);
+        // and it is stored with the row
+        QTextDocument stored;
+        rtf::loadRichText(stored, f.profile()->asString(QStringLiteral("aciklama")));
+        QTextCursor at(&stored);
+        at.setPosition(3);
+        EXPECT_EQ(at.charFormat().font().bold(), c.styled.bold);
+        EXPECT_EQ(at.charFormat().fontItalic(), c.styled.italic);
+    }
+}
+
+// Alignment applies to the caret's paragraph (or the selected ones), and
+// its buttons show the paragraph's alignment.
+TEST(RichTextToolbar, AlignmentOfTheCaretsParagraph)
+{
+    ProfileFixture f(profileValue(QStringLiteral("one\ntwo\nthree")));
+    const auto& align = f.rich()->alignButtons();
+    const auto& kinds = editors::RichTextEditor::alignments();
+    f.select(5, 5); // in "two"
+    EXPECT_TRUE(align[0]->isChecked());
+    for (size_t i : {1, 2, 3, 0}) {
+        SCOPED_TRACE(i);
+        f.select(5, 5);
+        QTest::mouseClick(align[i], Qt::LeftButton);
+        EXPECT_TRUE(f.edit->document()->findBlockByNumber(1).blockFormat().alignment() & kinds[i]);
+        // the other paragraphs stay left
+        EXPECT_FALSE(f.edit->document()->findBlockByNumber(0).blockFormat().alignment() & kinds[i] && i != 0);
+        f.select(1, 1);
+        EXPECT_TRUE(align[0]->isChecked());
+        f.select(5, 5);
+        EXPECT_TRUE(align[i]->isChecked());
+    }
+    f.select(1, 10); // "one" to "three"
+    QTest::mouseClick(align[1], Qt::LeftButton);
+    for (int b = 0; b < 3; ++b)
+        EXPECT_TRUE(f.edit->document()->findBlockByNumber(b).blockFormat().alignment() & Qt::AlignHCenter) << b;
+    QTextDocument stored;
+    rtf::loadRichText(stored, f.profile()->asString(QStringLiteral("aciklama")));
+    EXPECT_TRUE(stored.findBlockByNumber(2).blockFormat().alignment() & Qt::AlignHCenter);
 }
 
 TEST(RichTextToolbar, StyleClickKeepsTheOtherStylesOfTheSelection)
 {
     // "xx" plain, "word" bold + underline + strike-out, "yy" plain
     ProfileFixture f(profileValue(QStringLiteral("xx*_-word-_*yy")));
-    QToolButton* italic = f.button("BtnItalic");
+    QToolButton* italic = f.rich()->italicButton();
     f.select(2, 6);
-    EXPECT_TRUE(f.button("BtnKalin")->isChecked());
-    EXPECT_TRUE(f.button("BtnCizgi")->isChecked());
+    EXPECT_TRUE(f.rich()->boldButton()->isChecked());
+    EXPECT_TRUE(f.rich()->underlineButton()->isChecked());
     EXPECT_FALSE(italic->isChecked());
 
     QTest::mouseClick(italic, Qt::LeftButton);
@@ -135,7 +222,7 @@ TEST(RichTextToolbar, StyleClickKeepsTheOtherStylesOfTheSelection)
 TEST(RichTextToolbar, MixedSelectionBecomesUniform)
 {
     ProfileFixture f(profileValue(QStringLiteral("ab*cd*/ef/")));
-    QToolButton* bold = f.button("BtnKalin");
+    QToolButton* bold = f.rich()->boldButton();
     f.select(0, 6);
     EXPECT_FALSE(bold->isChecked()); // not bold throughout
     QTest::mouseClick(bold, Qt::LeftButton);
@@ -151,7 +238,7 @@ TEST(RichTextToolbar, MixedSelectionBecomesUniform)
 TEST(RichTextToolbar, BulletsOnEveryParagraphTheSelectionTouches)
 {
     ProfileFixture f(profileValue(QStringLiteral("one\ntwo\nthree\nfour")));
-    QToolButton* bullets = f.button("BtnMadde");
+    QToolButton* bullets = f.rich()->bulletsButton();
     // from inside "one" to inside "two"
     f.select(1, 6);
     EXPECT_FALSE(bullets->isChecked());
@@ -178,11 +265,17 @@ TEST(RichTextToolbar, BulletsOnEveryParagraphTheSelectionTouches)
     // back where they stood before they were listed
     EXPECT_EQ(f.edit->document()->findBlockByNumber(0).blockFormat().indent(), 0);
 
-    // without a selection the click only flips the button
+    // without a selection: the caret's paragraph, and what is typed on in it
     f.select(1, 1);
     QTest::mouseClick(bullets, Qt::LeftButton);
     EXPECT_TRUE(bullets->isChecked());
-    EXPECT_FALSE(f.bulleted(0));
+    EXPECT_TRUE(f.bulleted(0));
+    EXPECT_FALSE(f.bulleted(1));
+    QTest::keyClick(f.edit, Qt::Key_End);
+    QTest::keyClick(f.edit, Qt::Key_Return);
+    QTest::keyClicks(f.edit, QStringLiteral("more"));
+    EXPECT_TRUE(f.bulleted(1));
+    EXPECT_TRUE(bullets->isChecked());
 }
 
 TEST(RichTextToolbar, PlainTextOpensUnformattedAndIsStoredAsRtfAfterFormatting)
@@ -191,8 +284,8 @@ TEST(RichTextToolbar, PlainTextOpensUnformattedAndIsStoredAsRtfAfterFormatting)
     EXPECT_EQ(f.edit->toPlainText(), QStringLiteral("Düz {metin} \\b0 değil"));
     EXPECT_EQ(f.at(0), styles(false, false, false));
     f.select(0, 3);
-    QTest::mouseClick(f.button("BtnKalin"), Qt::LeftButton);
-    QTest::mouseClick(f.get<QPushButton>("BtnProfil_Kaydet"), Qt::LeftButton);
+    QTest::mouseClick(f.rich()->boldButton(), Qt::LeftButton);
+    QTest::mouseClick(f.page->saveButton(), Qt::LeftButton);
     // "Kaydet" is the main window's post action; store as it would
     f.profile()->post();
 
@@ -260,46 +353,35 @@ TEST(RichTextToolbar, PastedTextTakesTheBodyFontAndKeepsItsStyles)
 TEST(RichTextToolbar, EveryEditorHasItsOwnToolbar)
 {
     struct Editor {
-        const char* editor;
-        const char* toolbar;
-        std::array<const char*, 4> buttons; // bold, italic, underline, bullets
+        const char* title;
         Section section;
-        std::function<void(QWidget*, data::DataModule*)> make;
-        bool separatorAfterBullets;
+        std::function<editors::SectionPage*(QWidget*, data::DataModule*)> make;
     };
     const Editor editors[] = {
-        {"RichProfil", "ToolBar1", {"BtnKalin", "BtnItalic", "BtnCizgi", "BtnMadde"}, Section::Profil,
-         [](QWidget* w, data::DataModule* dm) { new editors::ProfilePage(w, dm); }, false},
-        {"RichEgitim", "ToolBar3", {"ToolButton7", "ToolButton8", "ToolButton9", "ToolButton11"}, Section::Egitim,
-         [](QWidget* w, data::DataModule* dm) { new editors::EducationPage(w, dm); }, false},
-        {"RichDeneyim", "ToolBar2", {"ToolButton1", "ToolButton2", "ToolButton3", "ToolButton6"}, Section::Deneyim,
-         [](QWidget* w, data::DataModule* dm) { new editors::ExperiencePage(w, dm); }, false},
-        {"RichKurs", "ToolBar4", {"ToolButton12", "ToolButton13", "ToolButton14", "ToolButton16"}, Section::Kurs,
-         [](QWidget* w, data::DataModule* dm) { new editors::CoursesPage(w, dm); }, true},
-        {"RichOzel", "ToolBar9", {"ToolButton37", "ToolButton38", "ToolButton39", "ToolButton41"}, Section::Ozel,
-         [](QWidget* w, data::DataModule* dm) { new editors::SpecialPage(w, dm); }, false},
+        {"profile", Section::Profil, [](QWidget* w, data::DataModule* dm) { return new editors::ProfilePage(w, dm); }},
+        {"education", Section::Egitim,
+         [](QWidget* w, data::DataModule* dm) { return new editors::EducationPage(w, dm); }},
+        {"experience", Section::Deneyim,
+         [](QWidget* w, data::DataModule* dm) { return new editors::ExperiencePage(w, dm); }},
+        {"courses", Section::Kurs, [](QWidget* w, data::DataModule* dm) { return new editors::CoursesPage(w, dm); }},
+        {"special", Section::Ozel, [](QWidget* w, data::DataModule* dm) { return new editors::SpecialPage(w, dm); }},
     };
     for (const Editor& e : editors) {
-        SCOPED_TRACE(e.editor);
+        SCOPED_TRACE(e.title);
         PageFixture f(kPerson);
-        e.make(f.tab, f.dm.get());
-        auto* edit = f.get<QTextEdit>(e.editor);
-        auto* toolbar = f.get<QWidget>(e.toolbar);
-        ASSERT_TRUE(edit && toolbar);
+        editors::RichTextEditor* rich = e.make(f.tab, f.dm.get())->richText();
+        ASSERT_NE(rich, nullptr);
+        QTextEdit* edit = rich->edit();
         EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         // the CV's body font: Arial 10 pt
         EXPECT_EQ(edit->document()->defaultFont().family(), QStringLiteral("Arial"));
         EXPECT_EQ(edit->document()->defaultFont().pointSizeF(), 10.0);
         const int images[4] = {12, 11, 10, 13};
-        QToolButton* b[4];
+        QToolButton* b[4] = {rich->boldButton(), rich->italicButton(), rich->underlineButton(), rich->bulletsButton()};
         for (int i = 0; i < 4; ++i) {
-            b[i] = toolbar->findChild<QToolButton*>(QLatin1String(e.buttons[size_t(i)]));
-            ASSERT_NE(b[i], nullptr) << e.buttons[size_t(i)];
-            EXPECT_EQ(b[i]->size(), QSize(29, 28));
+            EXPECT_EQ(b[i]->parentWidget(), rich->toolbar());
             EXPECT_EQ(b[i]->property("imageIndex").toInt(), images[i]);
         }
-        // the 8-pixel gap before the bullets, or after them on the courses bar
-        EXPECT_EQ(b[3]->x() - b[2]->x(), e.separatorAfterBullets ? 29 : 37);
 
         // typing starts the section's row; the buttons format it
         QTest::keyClicks(edit, QStringLiteral("abc"));
@@ -328,8 +410,7 @@ TEST(RichTextBinding, ShowsTheCurrentRowAndWritesEveryChange)
 {
     PageFixture f("INSERT INTO PERSONEL (SIRA) VALUES ('Cv 1');"
                   "INSERT INTO egitim (ID, egitim, aciklama) VALUES (1, 'A', 'birinci'), (1, 'B', NULL);");
-    new editors::EducationPage(f.tab, f.dm.get());
-    auto* edit = f.get<QTextEdit>("RichEgitim");
+    QTextEdit* edit = (new editors::EducationPage(f.tab, f.dm.get()))->richText()->edit();
     data::Dataset* ds = f.ds(Section::Egitim);
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("birinci"));
     ds->moveTo(1);
@@ -353,8 +434,7 @@ TEST(RichTextBinding, TypingWithoutAStoredPersonIsRefused)
     PageFixture f; // no person: the section cannot take a row
     QString reported;
     editors::FieldBinding::setErrorHandler([&](const QString& text) { reported = text; });
-    new editors::SpecialPage(f.tab, f.dm.get());
-    auto* edit = f.get<QTextEdit>("RichOzel");
+    QTextEdit* edit = (new editors::SpecialPage(f.tab, f.dm.get()))->richText()->edit();
     QTest::keyClicks(edit, QStringLiteral("x"));
     editors::FieldBinding::setErrorHandler({});
     EXPECT_FALSE(reported.isEmpty());
@@ -379,7 +459,7 @@ TEST(RichTextBinding, AValueTooLongToEditIsShownCutAndKeptWhole)
         EXPECT_LE(shown.size(), kMax + 1);
         QTest::keyClicks(f.edit, QStringLiteral("abc"));
         f.select(0, 6);
-        QTest::mouseClick(f.button("BtnKalin"), Qt::LeftButton);
+        QTest::mouseClick(f.rich()->boldButton(), Qt::LeftButton);
         EXPECT_FALSE(f.profile()->isEditing());
         EXPECT_EQ(f.profile()->asString(QStringLiteral("aciklama")), stored);
     }
@@ -401,4 +481,25 @@ TEST(RichTextBinding, AValueTooLongToEditIsShownCutAndKeptWhole)
     ASSERT_TRUE(f.dm->xPersonel()->locate(1));
     EXPECT_FALSE(f.edit->isReadOnly());
     EXPECT_EQ(f.edit->toPlainText(), QString(kMax, u'a'));
+}
+
+// A format chosen in an empty editor is no change of the text: no row is
+// started for it, and the first typed letter carries it.
+TEST(RichTextToolbar, AFormatChosenInAnEmptyEditorStartsNoRow)
+{
+    PageFixture f(kPerson); // no special-section row yet
+    editors::RichTextEditor* rich = (new editors::SpecialPage(f.tab, f.dm.get()))->richText();
+    data::Dataset* ds = f.ds(Section::Ozel);
+    for (QToolButton* b : {rich->boldButton(), rich->bulletsButton()}) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_FALSE(ds->isEditing());
+        EXPECT_EQ(ds->recordCount(), 0);
+    }
+    QTest::keyClicks(rich->edit(), QStringLiteral("x"));
+    EXPECT_EQ(ds->state(), data::DatasetState::Insert);
+    QTextDocument stored;
+    rtf::loadRichText(stored, ds->asString(QStringLiteral("aciklama")));
+    QTextCursor at(&stored);
+    at.setPosition(1);
+    EXPECT_TRUE(at.charFormat().font().bold());
 }

@@ -22,11 +22,9 @@ struct PageKind {
     std::function<editors::SectionPage*(QWidget*, data::DataModule*)> make;
     Section section;
     const char* table;
-    const char* column;    // a text column of the first edit box and the list
-    const char* firstEdit; // null on the special page
-    const char* grid;      // null on the one-document pages
-    const char* prefix;    // of the button names
-    const char* showBox;   // null on the profile page
+    const char* column;  // a text column of the first edit box and the list
+    const char* prefix;  // of the button names
+    const char* showBox; // null on the profile page
     bool withNew;
 };
 
@@ -37,31 +35,47 @@ std::function<editors::SectionPage*(QWidget*, data::DataModule*)> make()
 }
 
 const PageKind kPages[] = {
-    {"education", make<editors::EducationPage>(), Section::Egitim, "egitim", "egitim", "DBLabeledEdit3", "DBGrid3",
-     "BtnEgitim", "Chk_Egitim", true},
-    {"experience", make<editors::ExperiencePage>(), Section::Deneyim, "deneyim", "gorev", "DBLabeledEdit1",
-     "DBGrid2", "BtnDeneyim", "Chk_Is", true},
-    {"skills", make<editors::SkillsPage>(), Section::Yetenek, "yetenek", "beceri", "E_Yetenek", "DBGrid4",
-     "BtnBeceri", "Chk_Beceri", true},
-    {"languages", make<editors::LanguagesPage>(), Section::Dil, "dil", "dil", "DBLabeledEdit11", "DBGrid5", "BtnDil",
-     "Chk_Dil", true},
-    {"courses", make<editors::CoursesPage>(), Section::Kurs, "kurs", "kurs", "DBLabeledEdit14", "DBGrid6", "BtnKurs",
-     "Chk_Kurs", true},
-    {"references", make<editors::ReferencesPage>(), Section::Ref, "referans", "sirket", "DBLabeledEdit10", "DBGrid9",
-     "BtnRef", "Chk_Ref", true},
-    {"publications", make<editors::PublicationsPage>(), Section::Yayin, "t_yayin", "aciklama", "DBLabeledEdit23",
-     "DBGrid12", "BtnYayin", "Chk_Yayin", true},
-    {"interests", make<editors::InterestsPage>(), Section::Ilgi, "t_ilgi", "aciklama", "DBLabeledEdit22",
-     "DBGrid11", "BtnIlgi", "Chk_Ilgi", true},
-    {"certificates", make<editors::CertificatesPage>(), Section::Sertifika, "t_sertifika", "aciklama",
-     "DBLabeledEdit21", "DBGrid10", "BtnSertifika", "Chk_Sertifika", true},
-    {"social accounts", make<editors::SocialPage>(), Section::Sosyal, "t_sosyal", "aciklama", "DBLabeledEdit24",
-     "DBGrid13", "BtnSosyal", "Chk_Sosyal", true},
-    {"profile", make<editors::ProfilePage>(), Section::Profil, "profil", "meslek", "E_Meslek", nullptr, "BtnProfil",
-     nullptr, false},
-    {"special", make<editors::SpecialPage>(), Section::Ozel, "t_ozel", "aciklama", nullptr, nullptr, "BtnOzel",
-     "Chk_Ozel", false},
+    {"education", make<editors::EducationPage>(), Section::Egitim, "egitim", "egitim", "BtnEgitim", "Chk_Egitim", true},
+    {"experience", make<editors::ExperiencePage>(), Section::Deneyim, "deneyim", "gorev", "BtnDeneyim", "Chk_Is", true},
+    {"skills", make<editors::SkillsPage>(), Section::Yetenek, "yetenek", "beceri", "BtnBeceri", "Chk_Beceri", true},
+    {"languages", make<editors::LanguagesPage>(), Section::Dil, "dil", "dil", "BtnDil", "Chk_Dil", true},
+    {"courses", make<editors::CoursesPage>(), Section::Kurs, "kurs", "kurs", "BtnKurs", "Chk_Kurs", true},
+    {"references", make<editors::ReferencesPage>(), Section::Ref, "referans", "sirket", "BtnRef", "Chk_Ref", true},
+    {"publications", make<editors::PublicationsPage>(), Section::Yayin, "t_yayin", "aciklama", "BtnYayin", "Chk_Yayin",
+     true},
+    {"interests", make<editors::InterestsPage>(), Section::Ilgi, "t_ilgi", "aciklama", "BtnIlgi", "Chk_Ilgi", true},
+    {"certificates", make<editors::CertificatesPage>(), Section::Sertifika, "t_sertifika", "aciklama", "BtnSertifika",
+     "Chk_Sertifika", true},
+    {"social accounts", make<editors::SocialPage>(), Section::Sosyal, "t_sosyal", "aciklama", "BtnSosyal",
+     "Chk_Sosyal", true},
+    {"profile", make<editors::ProfilePage>(), Section::Profil, "profil", "meslek", "BtnProfil", nullptr, false},
+    {"special", make<editors::SpecialPage>(), Section::Ozel, "t_ozel", "aciklama", "BtnOzel", "Chk_Ozel", false},
 };
+
+// The page's edit boxes (and the level box of the rated pages) in page
+// order; empty on the special page.
+QList<QWidget*> textBoxes(editors::SectionPage* page)
+{
+    QList<QWidget*> out;
+    if (auto* p = qobject_cast<editors::DatedPage*>(page)) {
+        for (QLineEdit* e : p->edits())
+            out << e;
+        out << p->startMonthBox();
+    } else if (auto* p = qobject_cast<editors::RatedPage*>(page)) {
+        out << p->nameEdit() << p->levelBox();
+    } else if (auto* p = qobject_cast<editors::ListPage*>(page)) {
+        for (QLineEdit* e : p->edits())
+            out << e;
+    } else if (auto* p = qobject_cast<editors::ProfilePage*>(page)) {
+        out << p->occupationEdit();
+    }
+    return out;
+}
+
+QLineEdit* firstEdit(editors::SectionPage* page)
+{
+    return qobject_cast<QLineEdit*>(textBoxes(page).value(0));
+}
 
 constexpr const char* kPerson = "INSERT INTO PERSONEL (SIRA, ad) VALUES ('Cv 1', 'ALİ');";
 
@@ -73,47 +87,50 @@ QByteArray twoRows(const PageKind& p)
         .toUtf8();
 }
 
-QPushButton* button(const PageFixture& f, const PageKind& p, const char* suffix)
-{
-    return f.tab->findChild<QPushButton*>(QLatin1String(p.prefix) + QLatin1String(suffix));
-}
-
 } // namespace
 
-TEST(SectionPages, ButtonBarNamesAndPlaces)
+// The main window binds its actions and the settings file's options to the
+// bar's controls by these names.
+TEST(SectionPages, ButtonBarNamesAndOrder)
 {
     for (const PageKind& p : kPages) {
         SCOPED_TRACE(p.title);
         PageFixture f;
-        p.make(f.tab, f.dm.get());
-        QPushButton* yeni = button(f, p, "_Yeni");
-        QPushButton* sil = button(f, p, "_Sil");
-        QPushButton* kaydet = button(f, p, "_Kaydet");
+        editors::SectionPage* page = p.make(f.tab, f.dm.get());
+        f.tab->resize(684, 544);
+        f.show();
+        QPushButton* yeni = page->newButton();
+        QPushButton* sil = page->deleteButton();
+        QPushButton* kaydet = page->saveButton();
         EXPECT_EQ(yeni != nullptr, p.withNew);
         ASSERT_TRUE(sil && kaydet);
-        // columns 2 : 1 : 2 : 2 : 2 of the bar at 310, 440, 326 x 29
-        EXPECT_EQ(kaydet->geometry(), QRect(563, 440, 73, 29));
-        EXPECT_EQ(sil->geometry(), QRect(491, 440, 72, 29));
+        EXPECT_EQ(sil->objectName(), QLatin1String(p.prefix) + QStringLiteral("_Sil"));
+        EXPECT_EQ(kaydet->objectName(), QLatin1String(p.prefix) + QStringLiteral("_Kaydet"));
+        // at the bottom right, in the order "Yeni", "Sil", "Kaydet"
+        EXPECT_LE(f.tab->width() - kaydet->geometry().right(), 24);
+        EXPECT_LE(f.tab->height() - kaydet->geometry().bottom(), 24);
+        EXPECT_LT(sil->geometry().right(), kaydet->geometry().left());
         if (yeni) {
-            EXPECT_EQ(yeni->geometry(), QRect(418, 440, 73, 29));
+            EXPECT_EQ(yeni->objectName(), QLatin1String(p.prefix) + QStringLiteral("_Yeni"));
+            EXPECT_LT(yeni->geometry().right(), sil->geometry().left());
         }
         // the own handlers are marked for the main window's action binding
         EXPECT_TRUE(sil->property("ownClickHandler").toBool());
         EXPECT_EQ(kaydet->property("ownClickHandler").toBool(), p.section == Section::Egitim ||
                                                                     p.section == Section::Deneyim ||
                                                                     p.section == Section::Kurs);
-        if (p.showBox) {
-            auto* show = f.get<QCheckBox>(p.showBox);
-            ASSERT_NE(show, nullptr);
+        EXPECT_EQ(page->showBox() != nullptr, p.showBox != nullptr);
+        if (QCheckBox* show = page->showBox()) {
+            EXPECT_EQ(show->objectName(), QLatin1String(p.showBox));
             EXPECT_EQ(show->text(), QStringLiteral("Göster"));
             EXPECT_TRUE(show->isChecked());
-            EXPECT_EQ(show->geometry().x(), 310);
+            EXPECT_LT(show->geometry().right(), (yeni ? yeni : sil)->geometry().left());
         }
-        if (p.grid) {
-            auto* grid = f.get<editors::SectionGrid>(p.grid);
-            ASSERT_NE(grid, nullptr);
-            EXPECT_EQ(grid->geometry(), QRect(24, 373, 277, 100));
-            EXPECT_EQ(grid->columnWidth(0), 250);
+        if (editors::SectionGrid* grid = page->grid()) {
+            // at the bottom left, its one column as wide as the list
+            EXPECT_LE(grid->geometry().left(), 24);
+            EXPECT_LT(grid->geometry().right(), sil->geometry().left());
+            EXPECT_GE(grid->columnWidth(0), grid->viewport()->width() - 1);
         }
     }
 }
@@ -123,8 +140,7 @@ TEST(SectionPages, DeleteAsksFirst)
     for (const PageKind& p : kPages) {
         SCOPED_TRACE(p.title);
         PageFixture f(twoRows(p).constData());
-        p.make(f.tab, f.dm.get());
-        QPushButton* sil = button(f, p, "_Sil");
+        QPushButton* sil = p.make(f.tab, f.dm.get())->deleteButton();
         Messages::setNextAnswer(false);
         QTest::mouseClick(sil, Qt::LeftButton);
         ASSERT_EQ(Messages::log().size(), 1);
@@ -149,16 +165,16 @@ TEST(SectionPages, NewStartsARowWithTheFocusInTheFirstBox)
             continue;
         SCOPED_TRACE(p.title);
         PageFixture f(twoRows(p).constData());
-        p.make(f.tab, f.dm.get());
+        editors::SectionPage* page = p.make(f.tab, f.dm.get());
         f.show();
-        QTest::mouseClick(button(f, p, "_Yeni"), Qt::LeftButton);
+        QTest::mouseClick(page->newButton(), Qt::LeftButton);
         data::Dataset* ds = f.ds(p.section);
         EXPECT_EQ(ds->state(), data::DatasetState::Insert);
-        auto* first = f.get<QLineEdit>(p.firstEdit);
+        QLineEdit* first = firstEdit(page);
         EXPECT_EQ(QApplication::focusWidget(), first);
         EXPECT_EQ(first->text(), QString());
         // the list shows the new row last, as the current one
-        auto* model = f.get<editors::SectionGrid>(p.grid)->columnModel();
+        auto* model = page->grid()->columnModel();
         ASSERT_EQ(model->rowCount(), 3);
         EXPECT_TRUE(model->index(2, 0).data(editors::DatasetColumnModel::IsCurrentRole).toBool());
         QTest::keyClicks(first, QStringLiteral("Uc"));
@@ -173,14 +189,14 @@ TEST(SectionPages, NewStartsARowWithTheFocusInTheFirstBox)
 TEST(SectionPages, ClickInTheListMovesTheSilverRowAndTheBoxesTogether)
 {
     for (const PageKind& p : kPages) {
-        if (!p.grid)
-            continue;
         SCOPED_TRACE(p.title);
         PageFixture f(twoRows(p).constData());
-        p.make(f.tab, f.dm.get());
+        editors::SectionPage* page = p.make(f.tab, f.dm.get());
+        if (!page->grid())
+            continue;
         f.show();
-        auto* grid = f.get<editors::SectionGrid>(p.grid);
-        auto* first = f.get<QLineEdit>(p.firstEdit);
+        editors::SectionGrid* grid = page->grid();
+        QLineEdit* first = firstEdit(page);
         EXPECT_EQ(first->text(), QStringLiteral("Bir"));
 
         clickRow(grid, 1);
@@ -211,47 +227,34 @@ TEST(SectionPages, ClickInTheListMovesTheSilverRowAndTheBoxesTogether)
 
 TEST(SectionPages, TypedTextIsCapitalisedOnlyWhereTheFilterIs)
 {
-    struct Control {
-        const char* name;
-        bool capitalised;
+    // by page, the text boxes in page order: capitalised or not
+    const std::vector<bool> cases[] = {
+        {true, true, true, false}, // education, then its start month
+        {true, true, true, false}, // experience
+        {true, true},              // skills: name, level
+        {true, true},              // languages
+        {true, true, false},       // courses
+        {true, true, true, true, false}, // references: the e-mail box keeps its keys
+        {true},
+        {true},
+        {true},
+        {false}, // social accounts
+        {true},  // profile: occupation
     };
-    struct Case {
-        int page; // index into kPages
-        std::vector<Control> controls;
-    };
-    const Case cases[] = {
-        {0, {{"DBLabeledEdit3", true}, {"DBLabeledEdit4", true}, {"DBLabeledEdit5", true}, {"DBComboBox3", false}}},
-        {1, {{"DBLabeledEdit1", true}, {"DBLabeledEdit2", true}, {"DBLabeledEdit15", true}}},
-        {2, {{"E_Yetenek", true}, {"Cb_Beceri", true}}},
-        {3, {{"DBLabeledEdit11", true}, {"Cb_Dil", true}}},
-        {4, {{"DBLabeledEdit14", true}, {"DBLabeledEdit16", true}}},
-        {5,
-         {{"DBLabeledEdit10", true},
-          {"DBLabeledEdit17", true},
-          {"DBLabeledEdit18", true},
-          {"DBLabeledEdit20", true},
-          {"DBLabeledEdit19", false}}},
-        {6, {{"DBLabeledEdit23", true}}},
-        {7, {{"DBLabeledEdit22", true}}},
-        {8, {{"DBLabeledEdit21", true}}},
-        {9, {{"DBLabeledEdit24", false}}},
-        {10, {{"E_Meslek", true}}},
-    };
-    for (const Case& c : cases) {
-        const PageKind& p = kPages[c.page];
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const PageKind& p = kPages[i];
         SCOPED_TRACE(p.title);
         PageFixture f(kPerson);
-        p.make(f.tab, f.dm.get());
-        for (const Control& control : c.controls) {
-            SCOPED_TRACE(control.name);
-            QWidget* w = f.tab->findChild<QWidget*>(QLatin1String(control.name));
-            ASSERT_NE(w, nullptr);
-            QLineEdit* edit = qobject_cast<QLineEdit*>(w);
-            if (auto* combo = qobject_cast<QComboBox*>(w))
+        const QList<QWidget*> boxes = textBoxes(p.make(f.tab, f.dm.get()));
+        ASSERT_EQ(size_t(boxes.size()), cases[i].size());
+        for (qsizetype b = 0; b < boxes.size(); ++b) {
+            SCOPED_TRACE(b);
+            QLineEdit* edit = qobject_cast<QLineEdit*>(boxes[b]);
+            if (auto* combo = qobject_cast<QComboBox*>(boxes[b]))
                 edit = combo->lineEdit();
             ASSERT_NE(edit, nullptr);
             typeInto(edit, QStringLiteral("şu.iş"));
-            EXPECT_EQ(edit->text(), control.capitalised ? QStringLiteral("Şu.İş") : QStringLiteral("şu.iş"));
+            EXPECT_EQ(edit->text(), cases[i][size_t(b)] ? QStringLiteral("Şu.İş") : QStringLiteral("şu.iş"));
         }
     }
 }
@@ -260,17 +263,18 @@ TEST(SectionPages, OneDocumentPagesStartTheirRowOnTheFirstChange)
 {
     struct Case {
         int page;
-        const char* control;
+        bool richText; // else the first edit box
     };
-    const Case cases[] = {{10, "E_Meslek"}, {10, "RichProfil"}, {11, "RichOzel"}};
+    const Case cases[] = {{10, false}, {10, true}, {11, true}};
     for (const Case& c : cases) {
         const PageKind& p = kPages[c.page];
-        SCOPED_TRACE(c.control);
+        SCOPED_TRACE(p.title);
+        SCOPED_TRACE(c.richText);
         PageFixture f("INSERT INTO PERSONEL (SIRA, ad) VALUES ('Cv 1', 'A'), ('Cv 2', 'B');");
         f.dm->xPersonel()->last(); // the second person, key 2
-        p.make(f.tab, f.dm.get());
+        editors::SectionPage* page = p.make(f.tab, f.dm.get());
         data::Dataset* ds = f.ds(p.section);
-        QWidget* control = f.tab->findChild<QWidget*>(QLatin1String(c.control));
+        QWidget* control = c.richText ? static_cast<QWidget*>(page->richText()->edit()) : firstEdit(page);
         ASSERT_NE(control, nullptr);
         auto type = [&](const QString& text) {
             if (auto* edit = qobject_cast<QTextEdit*>(control))
@@ -292,7 +296,7 @@ TEST(SectionPages, OneDocumentPagesStartTheirRowOnTheFirstChange)
         }
 
         Messages::setNextAnswer(true);
-        QTest::mouseClick(button(f, p, "_Sil"), Qt::LeftButton);
+        QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
         EXPECT_EQ(ds->recordCount(), 0);
         const auto* rich = qobject_cast<QTextEdit*>(control);
         EXPECT_EQ(rich ? rich->toPlainText() : qobject_cast<QLineEdit*>(control)->text(), QString());
@@ -304,12 +308,15 @@ TEST(SectionPages, OneDocumentPagesStartTheirRowOnTheFirstChange)
 TEST(SectionPages, ReferencesRequestOption)
 {
     PageFixture f;
-    new editors::ReferencesPage(f.tab, f.dm.get());
-    auto* request = f.get<QCheckBox>("Chk_RefTalep");
+    auto* page = new editors::ReferencesPage(f.tab, f.dm.get());
+    f.tab->resize(684, 544);
+    f.show();
+    QCheckBox* request = page->requestBox();
     ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->objectName(), QStringLiteral("Chk_RefTalep")); // the settings file's option
     EXPECT_EQ(request->text(), QStringLiteral("\"Talep edildiğinde verilecektir.\" ifadesini göster"));
     EXPECT_FALSE(request->isChecked());
-    EXPECT_EQ(request->pos(), QPoint(30, 220));
-    EXPECT_GE(request->width(), 361);
-    EXPECT_GE(request->width(), request->sizeHint().width()); // never cut
+    // under the edit boxes, never cut
+    EXPECT_GT(request->geometry().top(), page->lastEdit()->geometry().bottom());
+    EXPECT_GE(request->width(), request->sizeHint().width());
 }

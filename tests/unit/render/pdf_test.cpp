@@ -36,7 +36,9 @@ std::optional<QByteArray> tool(const QString& name, const QStringList& args, int
         return std::nullopt;
     QProcess p;
     p.start(exe, args);
-    p.waitForFinished(60000);
+    // no limit of our own: a long CV can take a busy machine a while, and
+    // CTest's timeout ends a tool that hangs
+    p.waitForFinished(-1);
     if (exitCode)
         *exitCode = p.exitCode();
     return p.readAllStandardOutput();
