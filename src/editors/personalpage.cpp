@@ -302,6 +302,8 @@ QLayout* PersonalPage::buildPhoto()
     connect(add, &QToolButton::clicked, this, &PersonalPage::addPhoto);
     connect(remove, &QToolButton::clicked, this, &PersonalPage::removePhoto);
 
+    m_photoAdd = add;
+    m_photoRemove = remove;
     m_rules.photoAdd = add;
     m_rules.photoRemove = remove;
     m_rules.popAdd = popAdd;
