@@ -106,7 +106,7 @@ public slots:
 private:
     QLineEdit* makeEdit(QWidget* parent, const char* column, int maxWidth = 0);
     QComboBox* makeCombo(QWidget* parent, const char* column, const QStringList& items);
-    QCheckBox* makeSwitch(QWidget* parent, int number, const QString& field);
+    QCheckBox* makeSwitch(QWidget* parent, const QString& field);
     QLayout* buildPhoto();
     QWidget* buildExtraPanel();
 
