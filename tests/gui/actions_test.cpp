@@ -3,6 +3,7 @@
 
 #include "app/datasetactions.h"
 #include "editors/messages.h"
+#include "editors/personalpage.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -44,6 +45,9 @@ TEST(Actions, EveryActionIsBoundToItsButton)
     EXPECT_EQ(f.window()->deletePersonButton()->toolTip(), QStringLiteral("Kişiyi sil"));
     EXPECT_TRUE(f.actionButton("Egitim_Yeni")->toolTip().isEmpty());
     EXPECT_EQ(f.actionButton("Egitim_Yeni")->text(), QStringLiteral("Yeni"));
+    // the photo's icon-only buttons get their pictures from the window too
+    EXPECT_FALSE(f.window()->personalPage()->photoAddButton()->icon().isNull());
+    EXPECT_FALSE(f.window()->personalPage()->photoRemoveButton()->icon().isNull());
 }
 
 TEST(Actions, EnablingRulesFollowTheDataset)
