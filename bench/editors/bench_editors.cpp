@@ -62,6 +62,7 @@ struct Page {
     std::unique_ptr<data::DataModule> dm;
     QWidget window;
     data::Dataset* rows = nullptr;
+    editors::EducationPage* education = nullptr;
 
     Page()
     {
@@ -85,7 +86,7 @@ struct Page {
         auto* tab = new QWidget(&window);
         tab->resize(664, 490);
         window.resize(664, 490);
-        new editors::EducationPage(tab, dm.get());
+        education = new editors::EducationPage(tab, dm.get());
         window.show();
         QApplication::processEvents();
         rows = dm->dataset(data::Section::Egitim);
@@ -193,7 +194,7 @@ int main(int argc, char** argv)
     thePage = &page;
     // the editor must really show each row's description
     page.rows->moveTo(1);
-    const auto* edit = page.window.findChild<QTextEdit*>(QStringLiteral("RichEgitim"));
+    const QTextEdit* edit = page.education->richText()->edit();
     if (!edit || !edit->toPlainText().startsWith(QStringLiteral("1/0. dönem"))) {
         fprintf(stderr, "the description editor does not show the row\n");
         return 1;

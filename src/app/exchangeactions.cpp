@@ -69,16 +69,13 @@ void importFile(QWidget* parent, data::DataModule& dm, const QString& file, bool
     Messages::inform(parent, QStringLiteral("Sorelta"), text, QMessageBox::NoIcon);
 }
 
-void addExchangeMenus(QMenu* file, QWidget* parent, std::function<data::DataModule*()> dataModule)
+ExchangeMenuActions addExchangeMenus(QMenu* file, QWidget* parent, std::function<data::DataModule*()> dataModule)
 {
     QMenu* out = file->addMenu(QStringLiteral("Dışa aktar"));
     QMenu* in = file->addMenu(QStringLiteral("İçe aktar"));
     QAction* exportJson = out->addAction(QStringLiteral("JSON Resume…"));
     QAction* importJson = in->addAction(QStringLiteral("JSON Resume…"));
     QAction* importLinkedIn = in->addAction(QStringLiteral("LinkedIn…"));
-    exportJson->setObjectName(QStringLiteral("DisaAktarJsonResume"));
-    importJson->setObjectName(QStringLiteral("IceAktarJsonResume"));
-    importLinkedIn->setObjectName(QStringLiteral("IceAktarLinkedIn"));
     // there is nothing to export without a stored person
     QObject::connect(out, &QMenu::aboutToShow, out, [=] {
         data::DataModule* dm = dataModule();
@@ -113,6 +110,7 @@ void addExchangeMenus(QMenu* file, QWidget* parent, std::function<data::DataModu
     };
     QObject::connect(importJson, &QAction::triggered, parent, [=] { importAction(false); });
     QObject::connect(importLinkedIn, &QAction::triggered, parent, [=] { importAction(true); });
+    return {exportJson, importJson, importLinkedIn};
 }
 
 } // namespace sorelta::app

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class QAction;
 class QMenu;
 class QWidget;
 
@@ -15,7 +16,12 @@ namespace sorelta::app {
 // The Dosya menu's "Dışa aktar → JSON Resume…" (the current person) and
 // "İçe aktar → JSON Resume… / LinkedIn…" (a new person, made current).
 // `dataModule` gives the data module of the moment.
-void addExchangeMenus(QMenu* file, QWidget* parent, std::function<data::DataModule*()> dataModule);
+struct ExchangeMenuActions {
+    QAction* exportJson = nullptr;
+    QAction* importJson = nullptr;
+    QAction* importLinkedIn = nullptr;
+};
+ExchangeMenuActions addExchangeMenus(QMenu* file, QWidget* parent, std::function<data::DataModule*()> dataModule);
 
 // Export and import as the menu items run them, the file already chosen.
 void exportJsonResume(QWidget* parent, data::DataModule& dm, const QString& file);

@@ -23,6 +23,7 @@
 #include "data/maintenance.h"
 #include "data/persons.h"
 #include "editors/capitalize.h"
+#include "editors/datedpage.h"
 #include "editors/dates.h"
 #include "editors/listpage.h"
 #include "editors/messages.h"
@@ -324,7 +325,10 @@ void MainWindow::buildMenus()
                                 &MainWindow::repairDatabase);
     m_menu.restore = connectItem(database->addAction(ImageList::icon(21), QStringLiteral("Yedeği Geri Yükle")),
                                  &MainWindow::restoreBackup);
-    addExchangeMenus(file, this, [this] { return m_dataM; });
+    const ExchangeMenuActions exchange = addExchangeMenus(file, this, [this] { return m_dataM; });
+    m_menu.exportJsonResume = exchange.exportJson;
+    m_menu.importJsonResume = exchange.importJson;
+    m_menu.importLinkedIn = exchange.importLinkedIn;
     file->addSeparator();
     // "Kapat" closes the main window, which ends the program
     m_menu.close = file->addAction(QStringLiteral("Kapat"));
@@ -389,9 +393,7 @@ void MainWindow::bindActionButtons()
     bindButton(m_newPerson, action(QStringLiteral("Personel_Yeni")), {}, true);
     bindButton(m_deletePerson, action(QStringLiteral("Personel_Sil")), [this] { deletePerson(); }, true);
     for (DataSetAction* a : std::as_const(m_actions)) {
-        if (!a->info().button)
-            continue;
-        auto* button = findChild<QAbstractButton*>(QLatin1String(a->info().button));
+        QAbstractButton* button = actionButton(a->info());
         if (!button)
             continue;
         std::function<void()> own;
@@ -404,10 +406,47 @@ void MainWindow::bindActionButtons()
 void MainWindow::applyHelpHints()
 {
     // shown as a balloon by the three help buttons of the dated pages
-    for (const char* name : {"Btn_Yardim", "Btn_Yardim2", "Btn_Yardim3"}) {
-        if (auto* w = findChild<QWidget*>(QLatin1String(name)))
-            w->setToolTip(QStringLiteral("Verileri, yeniden eskiye doğru,\nters kronolojik sırayla girin"));
+    for (editors::SectionPage* p : m_sectionPages) {
+        if (auto* dated = qobject_cast<editors::DatedPage*>(p))
+            dated->helpButton()->setToolTip(editors::DatedPage::helpHint());
     }
+}
+
+QAbstractButton* MainWindow::actionButton(const ActionInfo& info) const
+{
+    if (!info.onPage)
+        return nullptr;
+    if (info.section == data::Section::Kisisel)
+        return m_personalPage && info.kind == ActionKind::Post ? m_personalPage->saveButton() : nullptr;
+    const editors::SectionPage* p = sectionPage(info.section);
+    if (!p)
+        return nullptr;
+    switch (info.kind) {
+    case ActionKind::Insert:
+        return p->newButton();
+    case ActionKind::Delete:
+        return p->deleteButton();
+    case ActionKind::Post:
+        return p->saveButton();
+    }
+    return nullptr;
+}
+
+QAbstractButton* MainWindow::optionBox(const OptionKey& option) const
+{
+    switch (option.box) {
+    case OptionKey::Box::ExtraInfo:
+        return m_personalPage ? m_personalPage->ruleControls().extraBox : nullptr;
+    case OptionKey::Box::PersonalSwitch:
+        return m_personalPage ? m_personalPage->switches()[size_t(option.index)] : nullptr;
+    case OptionKey::Box::Shown:
+        if (const editors::SectionPage* p = sectionPage(data::Section(option.index)))
+            return p->showBox();
+        return nullptr;
+    case OptionKey::Box::ReferencesOnRequest:
+        return m_referencesPage ? m_referencesPage->requestBox() : nullptr;
+    }
+    return nullptr;
 }
 
 void MainWindow::attachDialogs(TitlesDialog* titles, AboutDialog* about, HelpDialog* help)
@@ -648,7 +687,7 @@ void MainWindow::readSettings()
     // controls hold now; the extra-information box is the program's own
     render::CvOptions o = cvOptions({});
     render::applyCvSettings(file.document(), o);
-    if (auto* extra = findChild<QAbstractButton*>(QLatin1String(kExtraInfoBox))) {
+    if (QAbstractButton* extra = m_personalPage ? m_personalPage->ruleControls().extraBox : nullptr) {
         const QSignalBlocker quiet(extra);
         extra->setChecked(file.readBool(kChk, QLatin1String(kExtraInfoKey), extra->isChecked()));
     }
@@ -677,7 +716,7 @@ void MainWindow::writeSettings()
     file.load();
     for (const OptionKey& o : optionKeys()) {
         const QString key = QLatin1String(o.key);
-        if (auto* box = findChild<QAbstractButton*>(QLatin1String(o.checkBox)))
+        if (const QAbstractButton* box = optionBox(o))
             file.writeBool(kChk, key, box->isChecked());
         else
             file.writeBool(kChk, key, file.readBool(kChk, key, o.designValue));
@@ -815,8 +854,8 @@ void MainWindow::addPerson()
     data::Dataset* persons = m_dataM->xPersonel();
     persons->insert();
     persons->setValue(QStringLiteral("SIRA"), data::newPersonName(persons->recordCount()));
-    if (auto* name = findChild<QWidget*>(QStringLiteral("E_Sira")))
-        name->setFocus();
+    if (m_personalPage)
+        m_personalPage->fields().cvName->setFocus();
 }
 
 void MainWindow::addSamplePerson()

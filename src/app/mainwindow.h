@@ -41,6 +41,7 @@ class AboutDialog;
 class CvOutput;
 class DataSetAction;
 class HelpDialog;
+struct OptionKey;
 class DesignChoicesKeeper;
 class PersonList;
 class PreviewController;
@@ -86,6 +87,11 @@ public:
     const render::TemplateCatalog& templates() const { return m_templates; }
     QAbstractButton* navigationButton(int index) const { return m_navButtons[size_t(index)]; }
     DataSetAction* action(const QString& name) const;
+    // The page button an action is bound to; null for the window's own.
+    QAbstractButton* actionButton(const ActionInfo& info) const;
+    // The box of the pages that holds a set.cv option; null before the
+    // data module.
+    QAbstractButton* optionBox(const OptionKey& option) const;
     const QVector<DataSetAction*>& actionList() const { return m_actions; }
     QString settingsPath() const;
     QString helpPath() const;
@@ -129,6 +135,10 @@ public:
         QAction* help = nullptr;
         QAction* previewWindow = nullptr;
         QAction* previewPane = nullptr;
+        // Dosya → Dışa aktar / İçe aktar
+        QAction* exportJsonResume = nullptr;
+        QAction* importJsonResume = nullptr;
+        QAction* importLinkedIn = nullptr;
     };
     const MenuActions& menuActions() const { return m_menu; }
     QMenu* fileMenu() const { return m_fileMenu; }

@@ -145,9 +145,9 @@ void MainWindow::buildPageEditors()
         if (index.isValid())
             b->setIcon(ImageList::icon(index.toInt()));
     }
-    for (const auto& [name, index] : {std::pair{"Button_R_Ekle", 4}, std::pair{"Button_R_Sil", 6}}) {
-        if (auto* b = findChild<QAbstractButton*>(QLatin1String(name)))
-            b->setIcon(ImageList::icon(index));
+    if (m_personalPage) {
+        m_personalPage->photoAddButton()->setIcon(ImageList::icon(4));
+        m_personalPage->photoRemoveButton()->setIcon(ImageList::icon(6));
     }
 }
 

@@ -35,7 +35,6 @@ PreviewController::PreviewController(MainWindow* window, data::DataModule* dm, e
     , m_dm(dm)
     , m_designPage(design)
 {
-    setObjectName(QStringLiteral("PreviewController"));
     m_design = new PreviewRenderer(
         [this]() -> std::optional<PreviewRequest> {
             // without a person the page shows the template with a sample person
@@ -50,7 +49,6 @@ PreviewController::PreviewController(MainWindow* window, data::DataModule* dm, e
             return r;
         },
         this);
-    m_design->setObjectName(QStringLiteral("DesignPreviewRenderer"));
     connect(m_design, &PreviewRenderer::rendered, this, &PreviewController::designRendered);
 
     for (data::Dataset* ds : dm->datasets()) {

@@ -71,24 +71,21 @@ PreviewWindow::PreviewWindow(PreviewRenderer::Provider provider, QWidget* parent
     }
 
     auto* prepare = new QToolButton(this);
-    prepare->setObjectName(QStringLiteral("Btn_OnizlemeHazirla"));
+    m_prepare = prepare;
     prepare->setText(QStringLiteral("HAZIRLA"));
     prepare->setToolTip(QStringLiteral("Cv'yi seçili şablonla hazırla ve kaydet"));
     connect(prepare, &QToolButton::clicked, this, &PreviewWindow::prepareRequested);
     auto* out = new QToolButton(this);
-    out->setObjectName(QStringLiteral("Btn_Uzaklas"));
     out->setText(QStringLiteral("−"));
     out->setToolTip(QStringLiteral("Uzaklaş (Ctrl+-)"));
     out->setAccessibleName(QStringLiteral("Uzaklaş"));
     connect(out, &QToolButton::clicked, this, &PreviewWindow::zoomOut);
     auto* in = new QToolButton(this);
-    in->setObjectName(QStringLiteral("Btn_Yakinlas"));
     in->setText(QStringLiteral("+"));
     in->setToolTip(QStringLiteral("Yakınlaş (Ctrl++)"));
     in->setAccessibleName(QStringLiteral("Yakınlaş"));
     connect(in, &QToolButton::clicked, this, &PreviewWindow::zoomIn);
     m_fitButton = new QToolButton(this);
-    m_fitButton->setObjectName(QStringLiteral("Btn_Sigdir"));
     // a pane beside the pages is narrow: a short word there
     m_fitButton->setText(embedded ? QStringLiteral("Sığdır") : QStringLiteral("Genişliğe sığdır"));
     m_fitButton->setToolTip(QStringLiteral("Genişliğe sığdır (Ctrl+0)"));
@@ -97,11 +94,8 @@ PreviewWindow::PreviewWindow(PreviewRenderer::Provider provider, QWidget* parent
     m_fitButton->setChecked(true);
     connect(m_fitButton, &QToolButton::clicked, this, &PreviewWindow::fitToWidth);
     m_zoomLabel = new QLabel(this);
-    m_zoomLabel->setObjectName(QStringLiteral("Lbl_Yakinlik"));
     m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("Lbl_OnizlemeSayfa"));
     m_notes = new QLabel(this);
-    m_notes->setObjectName(QStringLiteral("Lbl_OnizlemeNot"));
     m_notes->setWordWrap(true);
     m_notes->setStyleSheet(QStringLiteral("color: #a04000;"));
 
@@ -117,7 +111,6 @@ PreviewWindow::PreviewWindow(PreviewRenderer::Provider provider, QWidget* parent
     bar->addStretch(1);
 
     m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("ScrollOnizleme"));
     m_scroll->setAccessibleName(QStringLiteral("Cv sayfaları"));
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
@@ -150,7 +143,6 @@ PreviewWindow::PreviewWindow(PreviewRenderer::Provider provider, QWidget* parent
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), &PreviewWindow::fitToWidth);
 
     m_renderer = new PreviewRenderer([this] { return request(); }, this);
-    m_renderer->setObjectName(QStringLiteral("WindowPreviewRenderer"));
     connect(m_renderer, &PreviewRenderer::rendered, this, &PreviewWindow::received);
     connect(m_renderer, &PreviewRenderer::nothingToRender, this, [this] {
         setSheetCount(0);
@@ -214,7 +206,6 @@ void PreviewWindow::setSheetCount(int count)
     const QSize sheet = sheetPixels(m_paper, render::Length::kPxPerInch * m_zoom);
     while (m_views.size() < count) {
         auto* v = new SheetView(m_sheets);
-        v->setObjectName(QStringLiteral("Sayfa%1").arg(m_views.size() + 1));
         v->setFixedSize(sheet);
         m_sheetLayout->addWidget(v);
         v->show(); // now, not when the event loop comes round: the layout places only shown widgets

@@ -63,6 +63,11 @@ public:
     // when the last drawn CV has no such title.
     bool goToTitle(const QString& title);
     const SheetView* sheetView(int sheet) const;
+    // The bar's "HAZIRLA" and its page line ("Sayfa 1 / 2"), and the
+    // scrolled sheets.
+    QToolButton* prepareButton() const { return m_prepare; }
+    QLabel* statusLabel() const { return m_status; }
+    QScrollArea* scrollArea() const { return m_scroll; }
 
 signals:
     // "HAZIRLA" was pressed.
@@ -90,6 +95,7 @@ private:
     QWidget* m_sheets = nullptr;
     QVBoxLayout* m_sheetLayout = nullptr;
     QVector<SheetView*> m_views;
+    QToolButton* m_prepare = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_notes = nullptr;
     QLabel* m_zoomLabel = nullptr;

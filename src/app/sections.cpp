@@ -8,29 +8,29 @@ using data::Section;
 
 namespace {
 
-#define SECTION_ACTIONS(prefix, button, section)                                         \
-    {prefix "_Yeni", ActionKind::Insert, "Yeni", "", 0, Section::section, button "_Yeni"}, \
-    {prefix "_Sil", ActionKind::Delete, "Sil", "", 1, Section::section, button "_Sil"},     \
-    {prefix "_Kaydet", ActionKind::Post, "Kaydet", "", 2, Section::section, button "_Kaydet"}
+#define SECTION_ACTIONS(prefix, section)                                            \
+    {prefix "_Yeni", ActionKind::Insert, "Yeni", "", 0, Section::section, true},   \
+    {prefix "_Sil", ActionKind::Delete, "Sil", "", 1, Section::section, true},      \
+    {prefix "_Kaydet", ActionKind::Post, "Kaydet", "", 2, Section::section, true}
 
 constexpr ActionInfo kActions[] = {
-    {"Personel_Yeni", ActionKind::Insert, "", "Yeni kişi", 17, Section::Kisisel, nullptr},
-    {"Personel_Sil", ActionKind::Delete, "", "Kişiyi sil", 1, Section::Kisisel, nullptr},
-    {"Personel_Kaydet", ActionKind::Post, "Kaydet", "", 2, Section::Kisisel, "BtnKisisel_Kaydet"},
-    {"Profil_Sil", ActionKind::Delete, "Sil", "", 1, Section::Profil, "BtnProfil_Sil"},
-    {"Profil_Kaydet", ActionKind::Post, "Kaydet", "", 2, Section::Profil, "BtnProfil_Kaydet"},
-    SECTION_ACTIONS("Egitim", "BtnEgitim", Egitim),
-    SECTION_ACTIONS("Deneyim", "BtnDeneyim", Deneyim),
-    SECTION_ACTIONS("Yetenek", "BtnBeceri", Yetenek),
-    SECTION_ACTIONS("Dil", "BtnDil", Dil),
-    SECTION_ACTIONS("Kurs", "BtnKurs", Kurs),
-    SECTION_ACTIONS("Ref", "BtnRef", Ref),
-    SECTION_ACTIONS("Yayin", "BtnYayin", Yayin),
-    SECTION_ACTIONS("Ilgi", "BtnIlgi", Ilgi),
-    SECTION_ACTIONS("Sertifika", "BtnSertifika", Sertifika),
-    SECTION_ACTIONS("Sosyal", "BtnSosyal", Sosyal),
-    {"Ozel_Sil", ActionKind::Delete, "Sil", "", 1, Section::Ozel, "BtnOzel_Sil"},
-    {"Ozel_Kaydet", ActionKind::Post, "Kaydet", "", 2, Section::Ozel, "BtnOzel_Kaydet"},
+    {"Personel_Yeni", ActionKind::Insert, "", "Yeni kişi", 17, Section::Kisisel, false},
+    {"Personel_Sil", ActionKind::Delete, "", "Kişiyi sil", 1, Section::Kisisel, false},
+    {"Personel_Kaydet", ActionKind::Post, "Kaydet", "", 2, Section::Kisisel, true},
+    {"Profil_Sil", ActionKind::Delete, "Sil", "", 1, Section::Profil, true},
+    {"Profil_Kaydet", ActionKind::Post, "Kaydet", "", 2, Section::Profil, true},
+    SECTION_ACTIONS("Egitim", Egitim),
+    SECTION_ACTIONS("Deneyim", Deneyim),
+    SECTION_ACTIONS("Yetenek", Yetenek),
+    SECTION_ACTIONS("Dil", Dil),
+    SECTION_ACTIONS("Kurs", Kurs),
+    SECTION_ACTIONS("Ref", Ref),
+    SECTION_ACTIONS("Yayin", Yayin),
+    SECTION_ACTIONS("Ilgi", Ilgi),
+    SECTION_ACTIONS("Sertifika", Sertifika),
+    SECTION_ACTIONS("Sosyal", Sosyal),
+    {"Ozel_Sil", ActionKind::Delete, "Sil", "", 1, Section::Ozel, true},
+    {"Ozel_Kaydet", ActionKind::Post, "Kaydet", "", 2, Section::Ozel, true},
 };
 
 #undef SECTION_ACTIONS

@@ -29,7 +29,7 @@ struct ActionInfo {
     const char* hint;        // "" for none
     int image;               // index into ImageList1
     data::Section section;   // the data source the action is bound to
-    const char* button;      // bound button of a page; null: the window binds it
+    bool onPage;             // bound to the page's button of its kind; false: the window binds it
 };
 
 // The 38 actions in their listed order.

@@ -21,15 +21,16 @@ namespace {
 // order a new file gets them in.
 std::vector<OptionKey> makeOptions()
 {
-    std::vector<OptionKey> out{{kExtraInfoKey, kExtraInfoBox, false}};
+    using Box = OptionKey::Box;
+    std::vector<OptionKey> out{{kExtraInfoKey, Box::ExtraInfo, 0, false}};
     for (size_t i = 0; i < render::kPersonalSwitchKeys.size(); ++i)
-        out.push_back({render::kPersonalSwitchKeys[i], render::kPersonalSwitchBoxes[i], false});
+        out.push_back({render::kPersonalSwitchKeys[i], Box::PersonalSwitch, int(i), false});
     for (const data::SectionFacts& f : data::sectionTable()) {
         if (!f.shownKey)
             continue;
-        out.push_back({f.shownKey, f.showBox, true});
+        out.push_back({f.shownKey, Box::Shown, int(f.section), true});
         if (f.section == data::Section::Ref)
-            out.push_back({render::kReferencesOnRequestKey, "Chk_RefTalep", false});
+            out.push_back({render::kReferencesOnRequestKey, Box::ReferencesOnRequest, 0, false});
     }
     return out;
 }

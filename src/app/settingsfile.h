@@ -9,14 +9,21 @@ namespace sorelta::app {
 
 // One option check box kept in section "Chk" of set.cv.
 struct OptionKey {
-    const char* key;      // "Ek_B", "Kssl1", ... "TabS13"
-    const char* checkBox; // "Chk_Ek_Bilgi", "CheckBox1", ...
-    bool designValue;     // its state before any settings are read
+    // Which box of the pages holds the option.
+    enum class Box {
+        ExtraInfo,           // the personal page's "EK BİLGİLER..."
+        PersonalSwitch,      // one of its eight switches, by index
+        Shown,               // a section's "Göster" box, index = the section
+        ReferencesOnRequest, // "Referanslar istenildiğinde verilecektir"
+    };
+    const char* key;   // "Ek_B", "Kssl1", ... "TabS13"
+    Box box;
+    int index;         // the switch (0..7) or the section; 0 for the others
+    bool designValue;  // its state before any settings are read
 };
 
 // The extra-information box, the one option in [Chk] that is not a CV option.
 inline constexpr const char* kExtraInfoKey = "Ek_B";
-inline constexpr const char* kExtraInfoBox = "Chk_Ek_Bilgi";
 
 // "Otomatik büyük harf": whether typed words get their capital. On unless
 // the file says otherwise.

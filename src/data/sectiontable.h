@@ -13,9 +13,8 @@ enum class Section {
 constexpr int kSectionCount = 13;
 
 // Everything the program keeps about one CV section, in one place: its
-// data, its default title, its keys in set.cv and the names of its
-// controls. The data module, the CV options, the pages and the settings
-// file all read this table.
+// data, its default title and its keys in set.cv. The data module, the CV
+// options, the pages and the settings file all read this table.
 struct SectionFacts {
     Section section;
     const char* key;          // how a template's preparation names it, "egitim"
@@ -25,10 +24,6 @@ struct SectionFacts {
     const char* defaultTitle; // UTF-8, "EĞİTİMLER"
     int titleKey;             // key of the title in set.cv [Btn], and number of its title edit
     const char* shownKey;     // key of the "Göster" box in set.cv [Chk]; nullptr: always shown
-    const char* showBox;      // that box, "Chk_Egitim"; nullptr with shownKey
-    const char* button;       // navigation button, "BtnEgitim"
-    const char* page;         // its page, "TabSheet3"
-    const char* marker;       // data marker on the button, "Image5"
 };
 
 // By Section (page order).

@@ -27,7 +27,7 @@ const DatedPageSpec kEducation{
     3,
     "Eğitim açıklaması",
     {"Eğitim dalları", "egitim"},
-    {"BtnEgitim", "Chk_Egitim", true},
+    {true, true},
 };
 
 const DatedPageSpec kExperience{
@@ -38,7 +38,7 @@ const DatedPageSpec kExperience{
     3,
     "İş açıklaması",
     {"Görevler", "gorev"},
-    {"BtnDeneyim", "Chk_Is", true},
+    {true, true},
 };
 
 const DatedPageSpec kCourses{
@@ -47,7 +47,7 @@ const DatedPageSpec kCourses{
     2,
     "Kurs açıklaması",
     {"Kurslar", "kurs"},
-    {"BtnKurs", "Chk_Kurs", true},
+    {true, true},
 };
 
 // The information sign of the help buttons, the same enabled and disabled.
@@ -90,10 +90,6 @@ DatedPage::DatedPage(QWidget* page, data::DataModule* dm, const DatedPageSpec& d
         addLabelled(items, m_edits.back());
     }
     m_help = new QToolButton(page);
-    // the object name stays: the main window gives it its hint by it
-    m_help->setObjectName(QLatin1String(desc.section == data::Section::Egitim    ? "Btn_Yardim"
-                                        : desc.section == data::Section::Deneyim ? "Btn_Yardim2"
-                                                                                 : "Btn_Yardim3"));
     m_help->setAutoRaise(true);
     m_help->setIcon(infoIcon());
     m_help->setToolTip(helpHint());

@@ -158,7 +158,6 @@ DesignPage::DesignPage(QWidget* page, const QVector<TemplateChoice>& templates, 
     : QObject(page)
     , m_page(page)
 {
-    setObjectName(QStringLiteral("DesignPage"));
 
     // options on the left: styles and colours, output format, HAZIRLA
     auto* box = new QGroupBox(QStringLiteral("Cv Ayar"), page);

@@ -30,13 +30,13 @@ const EditSpec kOccupation{"meslek", "Meslek", 1, true};
 } // namespace
 
 ProfilePage::ProfilePage(QWidget* page, data::DataModule* dm)
-    : DocumentPage(page, dm, data::Section::Profil, QStringLiteral("Profil metni"), {"BtnProfil", nullptr, false},
+    : DocumentPage(page, dm, data::Section::Profil, QStringLiteral("Profil metni"), {false, false},
                    &kOccupation)
 {
 }
 
 SpecialPage::SpecialPage(QWidget* page, data::DataModule* dm)
-    : DocumentPage(page, dm, data::Section::Ozel, QStringLiteral("Özel bölüm metni"), {"BtnOzel", "Chk_Ozel", false})
+    : DocumentPage(page, dm, data::Section::Ozel, QStringLiteral("Özel bölüm metni"), {true, false})
 {
 }
 

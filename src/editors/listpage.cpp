@@ -19,24 +19,23 @@ const ListPageSpec kReferences{
       {"eposta", "E-Posta", 297, false}}},
     {2, 3},
     {"Referanslar", "sirket"},
-    {"BtnRef", "Chk_Ref", true},
+    {true, true},
 };
 
-ListPageSpec oneLine(Section section, const char* label, bool capitalise, const char* caption, const char* prefix,
-                     const char* showBox)
+ListPageSpec oneLine(Section section, const char* label, bool capitalise, const char* caption)
 {
-    return {section, {{{"aciklama", label, 1, capitalise}}}, {1, 0}, {caption, "aciklama"}, {prefix, showBox, true}};
+    return {section, {{{"aciklama", label, 1, capitalise}}}, {1, 0}, {caption, "aciklama"}, {true, true}};
 }
 
 const ListPageSpec kPublications =
-    oneLine(Section::Yayin, "Yayın", true, "Yayınlar", "BtnYayin", "Chk_Yayin");
+    oneLine(Section::Yayin, "Yayın", true, "Yayınlar");
 const ListPageSpec kInterests =
-    oneLine(Section::Ilgi, "İlgi Alanı", true, "İlgi Alanları", "BtnIlgi", "Chk_Ilgi");
+    oneLine(Section::Ilgi, "İlgi Alanı", true, "İlgi Alanları");
 const ListPageSpec kCertificates =
-    oneLine(Section::Sertifika, "Sertifika", true, "Sertifikalar", "BtnSertifika", "Chk_Sertifika");
+    oneLine(Section::Sertifika, "Sertifika", true, "Sertifikalar");
 // account addresses keep every key as typed
 const ListPageSpec kSocial =
-    oneLine(Section::Sosyal, "Sosyal Hesap", false, "Sosyal Hesaplar", "BtnSosyal", "Chk_Sosyal");
+    oneLine(Section::Sosyal, "Sosyal Hesap", false, "Sosyal Hesaplar");
 
 } // namespace
 
@@ -76,11 +75,8 @@ namespace {
 
 QCheckBox* requestBoxFor(QWidget* page)
 {
-    // an option of the program, not of the row: not bound, unticked at start;
-    // the object name stays for the settings file's option
-    auto* box = new QCheckBox(ReferencesPage::requestCaption(), page);
-    box->setObjectName(QStringLiteral("Chk_RefTalep"));
-    return box;
+    // an option of the program, not of the row: not bound, unticked at start
+    return new QCheckBox(ReferencesPage::requestCaption(), page);
 }
 
 } // namespace

@@ -102,7 +102,6 @@ PersonalPage::PersonalPage(QWidget* page, data::DataModule* dm)
     , m_page(page)
     , m_dm(dm)
 {
-    setObjectName(QStringLiteral("PersonalPage"));
     Fields& f = m_fields;
     // the fields and the photo; on a wide page they keep a width one
     // reads across at a glance
@@ -111,8 +110,6 @@ PersonalPage::PersonalPage(QWidget* page, data::DataModule* dm)
     QWidget* sheet = m_sheet;
 
     f.cvName = makeEdit(sheet, "SIRA", 160);
-    // the main window puts the focus here for a new person
-    f.cvName->setObjectName(QStringLiteral("E_Sira"));
     f.name = makeEdit(sheet, "ad");
     f.phone = makeEdit(sheet, "telefon", 240);
     f.email = makeEdit(sheet, "eposta");
@@ -121,8 +118,6 @@ PersonalPage::PersonalPage(QWidget* page, data::DataModule* dm)
     f.address = makeEdit(sheet, "adres");
 
     auto* more = new QCheckBox(QStringLiteral("EK BİLGİLER..."), sheet);
-    // the settings file's option is found by this name
-    more->setObjectName(QStringLiteral("Chk_Ek_Bilgi"));
 
     auto* form = new QGridLayout;
     form->setHorizontalSpacing(8);
@@ -152,8 +147,6 @@ PersonalPage::PersonalPage(QWidget* page, data::DataModule* dm)
 
     // save strip: the button at the right end
     m_save = new QPushButton(QStringLiteral("Kaydet"), page);
-    // the main window binds the person's save action to it by this name
-    m_save->setObjectName(QStringLiteral("BtnKisisel_Kaydet"));
     m_save->setMinimumWidth(72);
 
     auto* top = new QHBoxLayout;
@@ -228,7 +221,7 @@ QWidget* PersonalPage::buildExtraPanel()
     f.webSite = makeEdit(panel, "site");
 
     for (int i = 0; i < 8; ++i)
-        m_switches[size_t(i)] = makeSwitch(panel, i + 1, kSwitchFields[i]);
+        m_switches[size_t(i)] = makeSwitch(panel, kSwitchFields[i]);
 
     // the two lists' captions are switched with them by the idle rules
     f.licenceLabel = new QLabel(kSwitchFields[3], panel);
@@ -287,21 +280,22 @@ QLayout* PersonalPage::buildPhoto()
             [this](const QPoint& pos) { m_popup->popup(m_image->mapToGlobal(pos)); });
 
     // icon-only: the tooltip and the accessible name say what they do; the
-    // main window gives them their pictures by these names
-    auto button = [this](const char* name, const QString& what) {
+    // main window gives them their pictures
+    auto button = [this](const QString& what) {
         auto* b = new QToolButton(m_sheet);
-        b->setObjectName(QLatin1String(name));
         b->setToolTip(what);
         b->setAccessibleName(what);
         b->setAutoRaise(true);
         b->setMinimumSize(32, 26);
         return b;
     };
-    QToolButton* add = button("Button_R_Ekle", QStringLiteral("Resim ekle"));
-    QToolButton* remove = button("Button_R_Sil", QStringLiteral("Resim sil"));
+    QToolButton* add = button(QStringLiteral("Resim ekle"));
+    QToolButton* remove = button(QStringLiteral("Resim sil"));
     connect(add, &QToolButton::clicked, this, &PersonalPage::addPhoto);
     connect(remove, &QToolButton::clicked, this, &PersonalPage::removePhoto);
 
+    m_photoAdd = add;
+    m_photoRemove = remove;
     m_rules.photoAdd = add;
     m_rules.photoRemove = remove;
     m_rules.popAdd = popAdd;
@@ -359,11 +353,9 @@ void PersonalPage::setSwitchStates(const std::array<bool, 8>& on)
     }
 }
 
-QCheckBox* PersonalPage::makeSwitch(QWidget* parent, int number, const QString& field)
+QCheckBox* PersonalPage::makeSwitch(QWidget* parent, const QString& field)
 {
     auto* box = new QCheckBox(parent);
-    // the settings file's option of this field is found by this name
-    box->setObjectName(QStringLiteral("CheckBox%1").arg(number));
     const QString what = QStringLiteral("%1 CV'de yer alsın").arg(field);
     box->setToolTip(what);
     box->setAccessibleName(what);

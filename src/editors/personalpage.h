@@ -16,6 +16,7 @@ class QComboBox;
 class QAbstractButton;
 class QLayout;
 class QPushButton;
+class QToolButton;
 class QFileSystemWatcher;
 
 namespace sorelta::editors {
@@ -55,6 +56,9 @@ public:
     };
     const Fields& fields() const { return m_fields; }
     QPushButton* saveButton() const { return m_save; }
+    // The photo's icon-only "Resim ekle" and "Resim sil" buttons.
+    QToolButton* photoAddButton() const { return m_photoAdd; }
+    QToolButton* photoRemoveButton() const { return m_photoRemove; }
     QMenu* popupMenu() const { return m_popup; }
     // The items of the gender list: none, "Erkek", "Kadın".
     enum GenderItem { NoGender, Man, Woman };
@@ -102,7 +106,7 @@ public slots:
 private:
     QLineEdit* makeEdit(QWidget* parent, const char* column, int maxWidth = 0);
     QComboBox* makeCombo(QWidget* parent, const char* column, const QStringList& items);
-    QCheckBox* makeSwitch(QWidget* parent, int number, const QString& field);
+    QCheckBox* makeSwitch(QWidget* parent, const QString& field);
     QLayout* buildPhoto();
     QWidget* buildExtraPanel();
 
@@ -113,6 +117,8 @@ private:
     RuleControls m_rules;
     Fields m_fields;
     QPushButton* m_save = nullptr;
+    QToolButton* m_photoAdd = nullptr;
+    QToolButton* m_photoRemove = nullptr;
     PhotoBox* m_image = nullptr;
     QMenu* m_popup = nullptr;
     QString m_shownPath;

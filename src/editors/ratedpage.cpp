@@ -18,7 +18,7 @@ const RatedPageSpec kSkills{
     LevelScale::Skill,
     {"beceri", "Beceri", 1, true},
     {"Beceriler", "beceri"},
-    {"BtnBeceri", "Chk_Beceri", true},
+    {true, true},
 };
 
 const RatedPageSpec kLanguages{
@@ -26,7 +26,7 @@ const RatedPageSpec kLanguages{
     LevelScale::Language,
     {"dil", "Dil", 1, true},
     {"Diller", "dil"},
-    {"BtnDil", "Chk_Dil", true},
+    {true, true},
 };
 
 constexpr int kLevelWidth = 133;

@@ -97,24 +97,21 @@ void SectionPage::makeGrid(const GridSpec& desc)
 
 void SectionPage::makeButtonBar(const ButtonBarSpec& desc)
 {
-    if (desc.showBox) {
+    if (desc.withShowBox) {
         m_show = new QCheckBox(QStringLiteral("Göster"), m_page);
-        m_show->setObjectName(QLatin1String(desc.showBox));
         m_show->setChecked(true);
         m_show->setToolTip(QStringLiteral("Bu bölüm CV'de yer alsın"));
     }
-    const QString prefix = QLatin1String(desc.prefix);
-    auto button = [&](const char* suffix, const QString& caption, int imageIndex) {
+    auto button = [&](const QString& caption, int imageIndex) {
         auto* b = new QPushButton(caption, m_page);
-        b->setObjectName(prefix + QLatin1String(suffix));
         b->setProperty("imageIndex", imageIndex);
         b->setMinimumWidth(kBarButtonWidth);
         return b;
     };
     if (desc.withNew)
-        m_new = button("_Yeni", QStringLiteral("Yeni"), 0);
-    m_delete = button("_Sil", QStringLiteral("Sil"), 1);
-    m_save = button("_Kaydet", QStringLiteral("Kaydet"), 2);
+        m_new = button(QStringLiteral("Yeni"), 0);
+    m_delete = button(QStringLiteral("Sil"), 1);
+    m_save = button(QStringLiteral("Kaydet"), 2);
 }
 
 void SectionPage::makeRichText(const QString& name)

@@ -35,11 +35,9 @@ struct GridSpec {
 };
 
 // The button bar at the bottom right of a page: "Göster" box, a gap,
-// "Yeni", "Sil", "Kaydet". The object names stay: the main window binds its
-// data-set actions and the settings file's options to them.
+// "Yeni", "Sil", "Kaydet".
 struct ButtonBarSpec {
-    const char* prefix;  // BtnEgitim -> BtnEgitim_Yeni, BtnEgitim_Sil, BtnEgitim_Kaydet
-    const char* showBox; // Chk_Egitim; null when the page has none
+    bool withShowBox; // false on the profile page, always in the CV
     bool withNew;
 };
 

@@ -18,9 +18,6 @@ inline constexpr const char* kReferencesOnRequestKey = "TabS8_";
 // military service, LinkedIn, web site: CvOptions::personalFields.
 inline constexpr std::array<const char*, 8> kPersonalSwitchKeys = {"Kssl1", "Kssl2", "Kssl3", "Kssl4",
                                                                    "Kssl5", "Kssl6", "Kssl7", "Kssl8"};
-// The check boxes that show them.
-inline constexpr std::array<const char*, 8> kPersonalSwitchBoxes = {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4",
-                                                                    "CheckBox5", "CheckBox6", "CheckBox7", "CheckBox8"};
 
 // Reads what a settings file says about the CV into `options`; what the
 // file does not say stays as it is. The program reads set.cv with this at

@@ -18,8 +18,8 @@ constexpr int SecCount = data::kSectionCount;
 using data::GraphStyle;
 using data::ImageFormat;
 using data::OutputFormat;
-// The optional personal fields, in the order of their switches
-// (CheckBox1..CheckBox8).
+// The optional personal fields, in the order of their switches on the
+// personal page.
 enum class PersonalField { BirthDate, BirthPlace, MaritalStatus, DrivingLicence, Gender, Military, LinkedIn, WebSite };
 
 // The user's choices a CV is prepared with: what the main window's
@@ -35,11 +35,11 @@ struct CvOptions {
     const QString& title(Section s) const { return titles[size_t(s)]; }
     bool& isShown(Section s) { return shown[size_t(s)]; }
     bool isShown(Section s) const { return shown[size_t(s)]; }
-    bool referencesOnRequest = false;   // Chk_RefTalep
-    // CheckBox1..CheckBox8, by PersonalField.
+    bool referencesOnRequest = false;   // the references page's "on request" box
+    // The personal page's eight switches, by PersonalField.
     std::array<bool, 8> personalFields{};
     bool shows(PersonalField f) const { return personalFields[size_t(f)]; }
-    bool militaryFieldShown = true;     // CheckBox6 is visible
+    bool militaryFieldShown = true;     // the military-service switch is visible
     QColor sideColor = QColor(0, 128, 128);
     QColor sideTextColor = QColor(255, 255, 255);
     QColor topColor = QColor(0x33, 0x99, 0xFF);   // the menu highlight

@@ -3,6 +3,7 @@
 
 #include "app/datasetactions.h"
 #include "editors/messages.h"
+#include "editors/personalpage.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -33,7 +34,7 @@ TEST(Actions, EveryActionIsBoundToItsButton)
         QAbstractButton* b = name == QLatin1String("Personel_Yeni") ? f.window()->newPersonButton()
                              : name == QLatin1String("Personel_Sil")
                                  ? f.window()->deletePersonButton()
-                                 : f.button(QLatin1String(a->info().button));
+                                 : f.window()->actionButton(a->info());
         ASSERT_NE(b, nullptr) << name.toStdString();
         EXPECT_EQ(b->text(), a->text()) << name.toStdString();
         EXPECT_FALSE(b->icon().isNull()) << name.toStdString();
@@ -42,8 +43,11 @@ TEST(Actions, EveryActionIsBoundToItsButton)
     // only the two person buttons show their hints
     EXPECT_EQ(f.window()->newPersonButton()->toolTip(), QStringLiteral("Yeni kişi"));
     EXPECT_EQ(f.window()->deletePersonButton()->toolTip(), QStringLiteral("Kişiyi sil"));
-    EXPECT_TRUE(f.button(QStringLiteral("BtnEgitim_Yeni"))->toolTip().isEmpty());
-    EXPECT_EQ(f.button(QStringLiteral("BtnEgitim_Yeni"))->text(), QStringLiteral("Yeni"));
+    EXPECT_TRUE(f.actionButton("Egitim_Yeni")->toolTip().isEmpty());
+    EXPECT_EQ(f.actionButton("Egitim_Yeni")->text(), QStringLiteral("Yeni"));
+    // the photo's icon-only buttons get their pictures from the window too
+    EXPECT_FALSE(f.window()->personalPage()->photoAddButton()->icon().isNull());
+    EXPECT_FALSE(f.window()->personalPage()->photoRemoveButton()->icon().isNull());
 }
 
 TEST(Actions, EnablingRulesFollowTheDataset)
@@ -61,7 +65,7 @@ TEST(Actions, EnablingRulesFollowTheDataset)
         EXPECT_EQ(enabled(f, "Egitim_Yeni"), e.eduNew) << when;
         EXPECT_EQ(enabled(f, "Egitim_Sil"), e.eduDelete) << when;
         EXPECT_EQ(enabled(f, "Egitim_Kaydet"), e.eduSave) << when;
-        EXPECT_EQ(f.button(QStringLiteral("BtnEgitim_Sil"))->isEnabled(), e.eduDelete) << when;
+        EXPECT_EQ(f.actionButton("Egitim_Sil")->isEnabled(), e.eduDelete) << when;
         EXPECT_EQ(f.window()->deletePersonButton()->isEnabled(), e.personDelete) << when;
     };
     check({true, false, false, false, false, false}, "no person");
@@ -91,7 +95,7 @@ TEST(Actions, DefaultExecutionRunsWhereAButtonHasNoHandlerOfItsOwn)
     skills->setValue(QStringLiteral("beceri"), QStringLiteral("Excel"));
     runIdle();
     // "Kaydet" of the skills page has no handler of its own: the post runs
-    QTest::mouseClick(f.button(QStringLiteral("BtnBeceri_Kaydet")), Qt::LeftButton);
+    QTest::mouseClick(f.actionButton("Yetenek_Kaydet"), Qt::LeftButton);
     EXPECT_EQ(skills->state(), data::DatasetState::Browse);
     EXPECT_EQ(skills->recordCount(), 1);
 
@@ -100,7 +104,7 @@ TEST(Actions, DefaultExecutionRunsWhereAButtonHasNoHandlerOfItsOwn)
     runIdle();
     Messages::clearLog();
     Messages::setNextAnswer(false);
-    QTest::mouseClick(f.button(QStringLiteral("BtnEgitim_Sil")), Qt::LeftButton);
+    QTest::mouseClick(f.actionButton("Egitim_Sil"), Qt::LeftButton);
     ASSERT_EQ(Messages::log().size(), 1);
     EXPECT_EQ(Messages::log().first().text, QStringLiteral("Seçili kayıt silinecek. Onaylıyor musun?"));
     EXPECT_EQ(f.dataM()->dataset(data::Section::Egitim)->recordCount(), 1);
@@ -144,7 +148,7 @@ TEST(Actions, AFailingCommandShowsTheErrorAndTheProgramGoesOn)
     runIdle();
     // the table goes away under the program
     f.dataM()->database()->exec(QStringLiteral("DROP TABLE PERSONEL"));
-    QTest::mouseClick(f.button(QStringLiteral("BtnKisisel_Kaydet")), Qt::LeftButton);
+    QTest::mouseClick(f.actionButton("Personel_Kaydet"), Qt::LeftButton);
     ASSERT_EQ(Messages::log().size(), 1);
     EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle());
     EXPECT_TRUE(Messages::log().first().text.contains(QStringLiteral("PERSONEL"))) << Messages::log().first().text.toStdString();

@@ -223,9 +223,9 @@ TEST(CvOutput, OptionsComeFromTheLiveControls)
 {
     CvFixture f;
     f.window()->setButtonCaption(2, QStringLiteral("OKULLAR"));
-    f.find<QCheckBox>(QStringLiteral("Chk_Dil"))->setChecked(false);
-    f.find<QCheckBox>(QStringLiteral("Chk_RefTalep"))->setChecked(true);
-    f.find<QCheckBox>(QStringLiteral("CheckBox1"))->setChecked(true);
+    f.showBox(data::Section::Dil)->setChecked(false);
+    f.requestBox()->setChecked(true);
+    f.personalSwitch(0)->setChecked(true);
     // gender "Kadın" hides the military-service switch at idle time
     f.window()->showSection(0);
     QComboBox* gender = f.window()->personalPage()->fields().gender;
@@ -261,8 +261,8 @@ TEST(CvOutput, SwitchedOnFieldPrintsWithThePanelHidden)
     person->edit();
     person->setValue(QStringLiteral("d_tarihi"), QStringLiteral("12.03.1990"));
     person->post();
-    f.find<QCheckBox>(QStringLiteral("Chk_Ek_Bilgi"))->setChecked(false);
-    f.find<QCheckBox>(QStringLiteral("CheckBox1"))->setChecked(true);
+    f.extraInfoBox()->setChecked(false);
+    f.personalSwitch(0)->setChecked(true);
     runIdle();
     EXPECT_FALSE(f.window()->personalPage()->ruleControls().extraPanel->isVisible());
 
@@ -270,7 +270,7 @@ TEST(CvOutput, SwitchedOnFieldPrintsWithThePanelHidden)
     const QStringList lines = render::personalBlockLines(1, o, *f.dataM());
     EXPECT_TRUE(lines.contains(QStringLiteral("12.03.1990"))) << lines.join(u'|').toStdString();
 
-    f.find<QCheckBox>(QStringLiteral("CheckBox1"))->setChecked(false);
+    f.personalSwitch(0)->setChecked(false);
     const QStringList off = render::personalBlockLines(1, f.window()->cvOptions({}), *f.dataM());
     EXPECT_FALSE(off.join(u'|').contains(QStringLiteral("12.03.1990")));
 }

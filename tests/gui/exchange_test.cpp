@@ -16,11 +16,10 @@ using editors::Messages;
 
 namespace {
 
-void trigger(const ShellFixture& f, const char* item)
+void trigger(QAction* item)
 {
-    auto* a = f.find<QAction>(QLatin1String(item));
-    ASSERT_NE(a, nullptr) << item;
-    a->trigger();
+    ASSERT_NE(item, nullptr);
+    item->trigger();
     runIdle();
 }
 
@@ -35,7 +34,7 @@ TEST(ExchangeMenu, ExportThenImportMakesASecondPersonAndShowsIt)
     const QString file = f.dir.filePath(QStringLiteral("ali.resume.json"));
     Messages::clearLog();
     Messages::setNextFileName(file);
-    trigger(f, "DisaAktarJsonResume");
+    trigger(f.window()->menuActions().exportJsonResume);
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     EXPECT_EQ(QJsonDocument::fromJson(out.readAll()).object()[QStringLiteral("basics")][QStringLiteral("name")].toString(),
@@ -43,7 +42,7 @@ TEST(ExchangeMenu, ExportThenImportMakesASecondPersonAndShowsIt)
 
     app::setNextOpenFileName(file);
     Messages::clearLog();
-    trigger(f, "IceAktarJsonResume");
+    trigger(f.window()->menuActions().importJsonResume);
     data::Dataset* p = f.dataM()->xPersonel();
     EXPECT_EQ(p->recordCount(), 2);
     EXPECT_EQ(p->currentIndex(), 1); // the new person is the current one
@@ -65,14 +64,14 @@ TEST(ExchangeMenu, ABadFileIsNamedAndChangesNothing)
     bad.close();
     app::setNextOpenFileName(file);
     Messages::clearLog();
-    trigger(f, "IceAktarJsonResume");
+    trigger(f.window()->menuActions().importJsonResume);
     ASSERT_EQ(Messages::log().size(), 1);
     EXPECT_TRUE(Messages::log().first().text.contains(QStringLiteral("work[2].startDate: tarih değil")))
         << Messages::log().first().text.toStdString();
     EXPECT_EQ(f.dataM()->xPersonel()->recordCount(), 1);
 
     app::setNextOpenFileName(QStringLiteral(SORELTA_FIXTURES_DIR "/linkedin/export.zip"));
-    trigger(f, "IceAktarLinkedIn");
+    trigger(f.window()->menuActions().importLinkedIn);
     EXPECT_EQ(f.dataM()->xPersonel()->recordCount(), 2);
     EXPECT_EQ(f.dataM()->xPersonel()->asString(QStringLiteral("ad")), QStringLiteral("Ayşe Yılmaz"));
 }

@@ -17,20 +17,6 @@ using namespace sorelta;
 
 namespace {
 
-bool enabled(const ShellFixture& f, const char* name)
-{
-    QWidget* w = f.find(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w && w->isEnabledTo(w->parentWidget());
-}
-
-bool shown(const ShellFixture& f, const char* name)
-{
-    QWidget* w = f.find(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w && !w->isHidden();
-}
-
 bool enabled(const QWidget* w)
 {
     EXPECT_NE(w, nullptr);
@@ -82,9 +68,9 @@ TEST(IdleRules, PhotoCommandsFollowThePicture)
             image->clear();
         }
         runIdle();
-        EXPECT_EQ(enabled(f, "Button_R_Ekle"), !picture);
+        EXPECT_EQ(enabled(f.window()->personalPage()->photoAddButton()), !picture);
         EXPECT_EQ(popAdd->isEnabled(), !picture);
-        EXPECT_EQ(enabled(f, "Button_R_Sil"), picture);
+        EXPECT_EQ(enabled(f.window()->personalPage()->photoRemoveButton()), picture);
         EXPECT_EQ(popRemove->isEnabled(), picture);
     }
 }
@@ -94,7 +80,6 @@ TEST(IdleRules, OptionsOfThePagesDecideTheirFields)
     ShellFixture f;
     f.show();
 
-    auto box = [&f](const char* name) { return f.find<QCheckBox>(QLatin1String(name)); };
     QComboBox* gender = person(f).gender;
     QWidget* extraPanel = f.window()->personalPage()->ruleControls().extraPanel;
     editors::DatedPage* experience = dated(f, data::Section::Deneyim);
@@ -107,9 +92,9 @@ TEST(IdleRules, OptionsOfThePagesDecideTheirFields)
         std::function<void()> check;
     };
     const Case cases[] = {
-        {"rule 4: extra panel", [&] { box("Chk_Ek_Bilgi")->setChecked(true); },
+        {"rule 4: extra panel", [&] { f.extraInfoBox()->setChecked(true); },
          [&] { EXPECT_TRUE(shown(extraPanel)); }},
-        {"rule 4: extra panel off", [&] { box("Chk_Ek_Bilgi")->setChecked(false); },
+        {"rule 4: extra panel off", [&] { f.extraInfoBox()->setChecked(false); },
          [&] { EXPECT_FALSE(shown(extraPanel)); }},
         {"rule 6: all switches off", [] {},
          [&] {
@@ -121,9 +106,9 @@ TEST(IdleRules, OptionsOfThePagesDecideTheirFields)
          }},
         {"rule 6: switches 1, 4 and 5",
          [&] {
-             box("CheckBox1")->setChecked(true);
-             box("CheckBox4")->setChecked(true);
-             box("CheckBox5")->setChecked(true);
+             f.personalSwitch(0)->setChecked(true);
+             f.personalSwitch(3)->setChecked(true);
+             f.personalSwitch(4)->setChecked(true);
          },
          [&] {
              const auto& p = person(f);
@@ -144,19 +129,19 @@ TEST(IdleRules, OptionsOfThePagesDecideTheirFields)
          [&] { EXPECT_TRUE(enabled(experience->endMonthBox())); }},
         {"rule 8: text style", [&] { style->setCurrentIndex(2); }, [&] { EXPECT_TRUE(f.window()->designPage()->imageFormatBox()->isHidden()); }},
         {"rule 8: picture style", [&] { style->setCurrentIndex(1); }, [&] { EXPECT_FALSE(f.window()->designPage()->imageFormatBox()->isHidden()); }},
-        {"rule 10: references off", [&] { box("Chk_Ref")->setChecked(false); },
-         [&] { EXPECT_FALSE(enabled(f, "Chk_RefTalep")); }},
-        {"rule 10: references on", [&] { box("Chk_Ref")->setChecked(true); },
-         [&] { EXPECT_TRUE(enabled(f, "Chk_RefTalep")); }},
+        {"rule 10: references off", [&] { f.showBox(data::Section::Ref)->setChecked(false); },
+         [&] { EXPECT_FALSE(enabled(f.requestBox())); }},
+        {"rule 10: references on", [&] { f.showBox(data::Section::Ref)->setChecked(true); },
+         [&] { EXPECT_TRUE(enabled(f.requestBox())); }},
         {"rule 11: Kadın", [&] { gender->setCurrentIndex(2); },
          [&] {
              EXPECT_FALSE(shown(person(f).military));
-             EXPECT_FALSE(shown(f, "CheckBox6"));
+             EXPECT_FALSE(shown(f.personalSwitch(5)));
          }},
         {"rule 11: Erkek", [&] { gender->setCurrentIndex(1); },
          [&] {
              EXPECT_TRUE(shown(person(f).military));
-             EXPECT_TRUE(shown(f, "CheckBox6"));
+             EXPECT_TRUE(shown(f.personalSwitch(5)));
          }},
     };
     for (const Case& c : cases) {

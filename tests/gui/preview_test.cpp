@@ -98,7 +98,7 @@ struct PreviewFixture : ShellFixture {
     }
 
     qint64 person = 0;
-    app::PreviewController* controller() const { return window()->findChild<app::PreviewController*>(); }
+    app::PreviewController* controller() const { return window()->previewController(); }
     app::PreviewRenderer* renderer() const { return controller()->designRenderer(); }
     editors::DesignPage* design() const { return window()->designPage(); }
     QTabWidget* tabs() const { return design()->templateTabs(); }
@@ -276,7 +276,7 @@ TEST(Preview, ColourChangeRendersOnceAndShowsTheColour)
 TEST(Preview, BurstOfChangesRendersAtMostTwice)
 {
     PreviewFixture f;
-    auto* show = f.find<QCheckBox>(QStringLiteral("Chk_Egitim"));
+    auto* show = f.showBox(data::Section::Egitim);
     ASSERT_TRUE(show);
     struct Case {
         const char* name;
@@ -388,7 +388,7 @@ struct WindowFixture : PreviewFixture {
         // drawing what came into sight may start another render
         settle(win->renderer());
     }
-    QWidget* scrollArea() const { return win->findChild<QScrollArea*>(); }
+    QWidget* scrollArea() const { return win->scrollArea(); }
     app::PreviewWindow* win = nullptr;
 };
 
@@ -402,11 +402,11 @@ TEST(PreviewWindow, ShowsEverySheetFitToWidthAndDrawsWhatIsInSight)
     const render::DisplayList list = f.expectedList(1);
     ASSERT_GT(list.sheets.size(), 1);
     EXPECT_EQ(f.win->sheetCount(), list.sheets.size());
-    EXPECT_EQ(f.win->findChild<QLabel*>(QStringLiteral("Lbl_OnizlemeSayfa"))->text(),
+    EXPECT_EQ(f.win->statusLabel()->text(),
               QStringLiteral("Sayfa 1 / %1").arg(list.sheets.size()));
 
     // fit to width: the sheet fills the view's width but for the margins
-    const int viewWidth = f.win->findChild<QScrollArea*>()->viewport()->width();
+    const int viewWidth = f.win->scrollArea()->viewport()->width();
     const app::SheetView* first = f.win->sheetView(0);
     EXPECT_NEAR(first->width(), viewWidth - 24, 2);
     const QImage expected = render::renderSheetImage(list, 0, 96.0 * f.win->zoom());
@@ -440,7 +440,7 @@ TEST(PreviewWindow, ZoomsWithKeysAndWheelAndFitsAgain)
     f.settleWindow();
     EXPECT_EQ(f.win->sheetView(0)->picture().width(), f.win->sheetView(0)->width());
 
-    QWidget* viewport = f.win->findChild<QScrollArea*>()->viewport();
+    QWidget* viewport = f.win->scrollArea()->viewport();
     const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
     QWheelEvent up(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
                    Qt::NoScrollPhase, false);
@@ -472,7 +472,7 @@ TEST(PreviewWindow, FollowsAPersonChangeAndPreparesFromItsButton)
     EXPECT_EQ(f.win->sheetCount(), longSheets);
 
     Messages::setNextFileName(QString()); // cancel the save dialog
-    QTest::mouseClick(f.win->findChild<QAbstractButton*>(QStringLiteral("Btn_OnizlemeHazirla")), Qt::LeftButton);
+    QTest::mouseClick(f.win->prepareButton(), Qt::LeftButton);
     ASSERT_EQ(Messages::log().size(), 1);
     EXPECT_EQ(Messages::log().first().title, QStringLiteral("saveFile"));
 }

@@ -38,22 +38,22 @@ QString readSettings(const ShellFixture& f)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-bool checked(const ShellFixture& f, const char* name)
+bool checked(const QAbstractButton* box)
 {
-    auto* box = f.find<QCheckBox>(QLatin1String(name));
-    EXPECT_NE(box, nullptr) << name;
+    EXPECT_NE(box, nullptr);
     return box && box->isChecked();
 }
 
 } // namespace
 
-// The 34 option and title keys, then the window's own section.
+// The 34 option and title keys, then the window's own section and the
+// editing switches.
 TEST(Settings, FirstRunUsesTheDesignStateAndClosingWritesAll34KeysInOrder)
 {
     ShellFixture f;
     f.show();
     for (const app::OptionKey& o : app::optionKeys())
-        EXPECT_EQ(checked(f, o.checkBox), o.designValue) << o.checkBox;
+        EXPECT_EQ(checked(f.window()->optionBox(o)), o.designValue) << o.key;
     EXPECT_TRUE(f.window()->personalPage()->ruleControls().extraPanel->isHidden());
     for (int i = 0; i < 13; ++i) {
         EXPECT_EQ(f.window()->sectionTitle(i), app::defaultTitle(i));
@@ -62,7 +62,7 @@ TEST(Settings, FirstRunUsesTheDesignStateAndClosingWritesAll34KeysInOrder)
     f.close();
 
     const QString written = readSettings(f);
-    static const QRegularExpression window(QStringLiteral("\\[Pencere\\]\nGeometri=[A-Za-z0-9+/=]+\nBolme=[A-Za-z0-9+/=]+\nOnizleme=1\n$"));
+    static const QRegularExpression window(QStringLiteral("\\[Pencere\\]\nGeometri=[A-Za-z0-9+/=]+\nBolme=[A-Za-z0-9+/=]+\nOnizleme=1\n\\[Ayar\\]\nBuyukHarf=1\n$"));
     const QRegularExpressionMatch tail = window.match(written);
     ASSERT_TRUE(tail.hasMatch()) << written.toStdString();
     EXPECT_EQ(written.left(tail.capturedStart()), QStringLiteral(
@@ -70,8 +70,7 @@ TEST(Settings, FirstRunUsesTheDesignStateAndClosingWritesAll34KeysInOrder)
         "TabS3=1\nTabS4=1\nTabS5=1\nTabS6=1\nTabS7=1\nTabS8=1\nTabS8_=0\nTabS9=1\nTabS10=1\nTabS11=1\n"
         "TabS12=1\nTabS13=1\n"
         "[Btn]\n1=KİŞİSEL\n2=PROFİL\n3=EĞİTİMLER\n4=İŞ DENEYİMİ\n5=BECERİLER\n6=DİLLER\n7=REFERANSLAR\n"
-        "8=SERTİFİKALAR\n9=SOSYAL HESAPLAR\n10=KURSLAR\n11=YAYINLAR\n12=İLGİ ALANLARI\n13=ÖZEL...\n"
-        "[Ayar]\nBuyukHarf=1\n"));
+        "8=SERTİFİKALAR\n9=SOSYAL HESAPLAR\n10=KURSLAR\n11=YAYINLAR\n12=İLGİ ALANLARI\n13=ÖZEL...\n"));
 }
 
 TEST(Settings, OneTitleKeyChangesOnlyThatSection)
@@ -83,7 +82,7 @@ TEST(Settings, OneTitleKeyChangesOnlyThatSection)
     EXPECT_EQ(f.pages()->tabText(12), QStringLiteral("PROJELER"));
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(f.window()->sectionTitle(i), app::defaultTitle(i));
-    EXPECT_TRUE(checked(f, "Chk_Ozel"));
+    EXPECT_TRUE(checked(f.showBox(data::Section::Ozel)));
 }
 
 TEST(Settings, KeysMapToTheirOwnButtonsAndPages)
@@ -107,14 +106,14 @@ TEST(Settings, OptionsTitlesAndForeignKeysSurviveARestart)
     ShellFixture f;
     writeSettings(f, "; by hand\n[Mine]\nx=1\n[Chk]\nKssl1=0x1\nKssl2=2\nKssl3=yes\nTabS3=\nOwn=7\n");
     f.show();
-    EXPECT_TRUE(checked(f, "CheckBox1"));
-    EXPECT_TRUE(checked(f, "CheckBox2"));
-    EXPECT_FALSE(checked(f, "CheckBox3")); // not a number: design state
-    EXPECT_TRUE(checked(f, "Chk_Egitim")); // empty: design state
+    EXPECT_TRUE(checked(f.personalSwitch(0)));
+    EXPECT_TRUE(checked(f.personalSwitch(1)));
+    EXPECT_FALSE(checked(f.personalSwitch(2))); // not a number: design state
+    EXPECT_TRUE(checked(f.showBox(data::Section::Egitim))); // empty: design state
 
-    f.find<QCheckBox>(QStringLiteral("Chk_Ek_Bilgi"))->setChecked(true);
-    f.find<QCheckBox>(QStringLiteral("Chk_Ref"))->setChecked(false);
-    f.find<QCheckBox>(QStringLiteral("Chk_RefTalep"))->setChecked(true);
+    f.extraInfoBox()->setChecked(true);
+    f.showBox(data::Section::Ref)->setChecked(false);
+    f.requestBox()->setChecked(true);
     f.window()->setButtonCaption(3, QStringLiteral("ÇALIŞMA GEÇMİŞİ ığüşöç"));
     f.window()->setButtonCaption(1, QString());
     f.close();
@@ -126,12 +125,12 @@ TEST(Settings, OptionsTitlesAndForeignKeysSurviveARestart)
     ShellFixture again;
     QFile::copy(settingsPath(f), settingsPath(again));
     again.show();
-    EXPECT_TRUE(checked(again, "Chk_Ek_Bilgi"));
+    EXPECT_TRUE(checked(again.extraInfoBox()));
     EXPECT_FALSE(again.window()->personalPage()->ruleControls().extraPanel->isHidden());
-    EXPECT_FALSE(checked(again, "Chk_Ref"));
-    EXPECT_TRUE(checked(again, "Chk_RefTalep"));
-    EXPECT_FALSE(again.find(QStringLiteral("Chk_RefTalep"))->isEnabled());
-    EXPECT_TRUE(checked(again, "CheckBox1"));
+    EXPECT_FALSE(checked(again.showBox(data::Section::Ref)));
+    EXPECT_TRUE(checked(again.requestBox()));
+    EXPECT_FALSE(again.requestBox()->isEnabled());
+    EXPECT_TRUE(checked(again.personalSwitch(0)));
     EXPECT_EQ(again.window()->sectionTitle(3), QStringLiteral("ÇALIŞMA GEÇMİŞİ ığüşöç"));
     EXPECT_EQ(again.pages()->tabText(3), QStringLiteral("ÇALIŞMA GEÇMİŞİ ığüşöç"));
     EXPECT_EQ(again.window()->sectionTitle(1), QString()); // empty, not the default
@@ -151,8 +150,8 @@ TEST(Settings, BadFilesGiveDefaultsWithoutAMessage)
         writeSettings(f, bytes);
         f.show();
         EXPECT_TRUE(Messages::log().isEmpty());
-        EXPECT_FALSE(checked(f, "CheckBox2"));
-        EXPECT_TRUE(checked(f, "Chk_Egitim"));
+        EXPECT_FALSE(checked(f.personalSwitch(1)));
+        EXPECT_TRUE(checked(f.showBox(data::Section::Egitim)));
         EXPECT_EQ(f.window()->sectionTitle(0).isEmpty(), false);
         f.close();
         // the next start reads what was written
@@ -170,7 +169,7 @@ TEST(Settings, AFileOverOneMegabyteIsRefusedWithAMessageAndLeftUntouched)
     f.show();
     ASSERT_EQ(Messages::log().size(), 1);
     EXPECT_TRUE(Messages::log().first().text.contains(QStringLiteral("set.cv")));
-    EXPECT_FALSE(checked(f, "CheckBox1"));
+    EXPECT_FALSE(checked(f.personalSwitch(0)));
     EXPECT_EQ(f.window()->sectionTitle(0), app::defaultTitle(0));
     f.close();
     QFile file(settingsPath(f));

@@ -1,9 +1,14 @@
 #include "shellfixture.h"
 
 #include "data/schema.h"
+#include "app/datasetactions.h"
+#include "editors/listpage.h"
 #include "editors/messages.h"
+#include "editors/personalpage.h"
+#include "editors/sectionpage.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -69,6 +74,35 @@ void ShellFixture::addSectionRow(data::Section section, const QString& column, c
     ds->insert();
     ds->setValue(column, value);
     ds->post();
+}
+
+QAbstractButton* ShellFixture::actionButton(const char* action) const
+{
+    const sorelta::app::DataSetAction* a = window()->action(QLatin1String(action));
+    EXPECT_NE(a, nullptr) << action;
+    return a ? window()->actionButton(a->info()) : nullptr;
+}
+
+QCheckBox* ShellFixture::showBox(data::Section section) const
+{
+    const editors::SectionPage* p = window()->sectionPage(section);
+    return p ? p->showBox() : nullptr;
+}
+
+QCheckBox* ShellFixture::personalSwitch(int index) const
+{
+    return window()->personalPage()->switches()[size_t(index)];
+}
+
+QAbstractButton* ShellFixture::extraInfoBox() const
+{
+    return window()->personalPage()->ruleControls().extraBox;
+}
+
+QCheckBox* ShellFixture::requestBox() const
+{
+    auto* p = qobject_cast<editors::ReferencesPage*>(window()->sectionPage(data::Section::Ref));
+    return p ? p->requestBox() : nullptr;
 }
 
 int ShellFixture::visibleTabs() const

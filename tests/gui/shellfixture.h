@@ -10,6 +10,8 @@
 #include <QTabWidget>
 #include <memory>
 
+class QCheckBox;
+
 // A fresh application in its own temporary folder: its own datacv.db,
 // set.cv and cv.rtf, the update check offline (no address is reached) and
 // no pause after the maintenance commands. Message boxes are logged, not
@@ -35,12 +37,16 @@ public:
     sorelta::data::DataModule* dataM() const { return shell->dataModule(); }
     QTabWidget* pages() const { return window()->pageControl(); }
 
-    template <class T = QWidget>
-    T* find(const QString& name) const
-    {
-        return window()->findChild<T*>(name);
-    }
-    QAbstractButton* button(const QString& name) const { return find<QAbstractButton>(name); }
+    // Controls of the pages, reached through the pages' accessors.
+    // The button a data-set action ("Egitim_Sil") is bound to.
+    QAbstractButton* actionButton(const char* action) const;
+    // A section's "Göster" box.
+    QCheckBox* showBox(sorelta::data::Section section) const;
+    // The personal page's switch `index` (0..7) and its "EK BİLGİLER..." box.
+    QCheckBox* personalSwitch(int index) const;
+    QAbstractButton* extraInfoBox() const;
+    // The references page's "on request" box.
+    QCheckBox* requestBox() const;
 
     // Stores a person through the person dataset; returns its key.
     qint64 addPerson(const QString& name);

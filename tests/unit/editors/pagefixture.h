@@ -38,13 +38,6 @@ struct PageFixture {
     }
     ~PageFixture() { sorelta::editors::Messages::setSilent(false); }
 
-    template <typename T>
-    T* get(const char* name) const
-    {
-        T* w = tab->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
     sorelta::data::Dataset* ds(sorelta::data::Section s) const { return dm->dataset(s); }
     // Shows the window and makes it active, for focus and painting.
     void show()

@@ -23,8 +23,7 @@ struct PageKind {
     Section section;
     const char* table;
     const char* column;  // a text column of the first edit box and the list
-    const char* prefix;  // of the button names
-    const char* showBox; // null on the profile page
+    bool withShowBox;    // not on the profile page
     bool withNew;
 };
 
@@ -35,21 +34,18 @@ std::function<editors::SectionPage*(QWidget*, data::DataModule*)> make()
 }
 
 const PageKind kPages[] = {
-    {"education", make<editors::EducationPage>(), Section::Egitim, "egitim", "egitim", "BtnEgitim", "Chk_Egitim", true},
-    {"experience", make<editors::ExperiencePage>(), Section::Deneyim, "deneyim", "gorev", "BtnDeneyim", "Chk_Is", true},
-    {"skills", make<editors::SkillsPage>(), Section::Yetenek, "yetenek", "beceri", "BtnBeceri", "Chk_Beceri", true},
-    {"languages", make<editors::LanguagesPage>(), Section::Dil, "dil", "dil", "BtnDil", "Chk_Dil", true},
-    {"courses", make<editors::CoursesPage>(), Section::Kurs, "kurs", "kurs", "BtnKurs", "Chk_Kurs", true},
-    {"references", make<editors::ReferencesPage>(), Section::Ref, "referans", "sirket", "BtnRef", "Chk_Ref", true},
-    {"publications", make<editors::PublicationsPage>(), Section::Yayin, "t_yayin", "aciklama", "BtnYayin", "Chk_Yayin",
-     true},
-    {"interests", make<editors::InterestsPage>(), Section::Ilgi, "t_ilgi", "aciklama", "BtnIlgi", "Chk_Ilgi", true},
-    {"certificates", make<editors::CertificatesPage>(), Section::Sertifika, "t_sertifika", "aciklama", "BtnSertifika",
-     "Chk_Sertifika", true},
-    {"social accounts", make<editors::SocialPage>(), Section::Sosyal, "t_sosyal", "aciklama", "BtnSosyal",
-     "Chk_Sosyal", true},
-    {"profile", make<editors::ProfilePage>(), Section::Profil, "profil", "meslek", "BtnProfil", nullptr, false},
-    {"special", make<editors::SpecialPage>(), Section::Ozel, "t_ozel", "aciklama", "BtnOzel", "Chk_Ozel", false},
+    {"education", make<editors::EducationPage>(), Section::Egitim, "egitim", "egitim", true, true},
+    {"experience", make<editors::ExperiencePage>(), Section::Deneyim, "deneyim", "gorev", true, true},
+    {"skills", make<editors::SkillsPage>(), Section::Yetenek, "yetenek", "beceri", true, true},
+    {"languages", make<editors::LanguagesPage>(), Section::Dil, "dil", "dil", true, true},
+    {"courses", make<editors::CoursesPage>(), Section::Kurs, "kurs", "kurs", true, true},
+    {"references", make<editors::ReferencesPage>(), Section::Ref, "referans", "sirket", true, true},
+    {"publications", make<editors::PublicationsPage>(), Section::Yayin, "t_yayin", "aciklama", true, true},
+    {"interests", make<editors::InterestsPage>(), Section::Ilgi, "t_ilgi", "aciklama", true, true},
+    {"certificates", make<editors::CertificatesPage>(), Section::Sertifika, "t_sertifika", "aciklama", true, true},
+    {"social accounts", make<editors::SocialPage>(), Section::Sosyal, "t_sosyal", "aciklama", true, true},
+    {"profile", make<editors::ProfilePage>(), Section::Profil, "profil", "meslek", false, false},
+    {"special", make<editors::SpecialPage>(), Section::Ozel, "t_ozel", "aciklama", true, false},
 };
 
 // The page's edit boxes (and the level box of the rated pages) in page
@@ -90,8 +86,8 @@ QByteArray twoRows(const PageKind& p)
 } // namespace
 
 // The main window binds its actions and the settings file's options to the
-// bar's controls by these names.
-TEST(SectionPages, ButtonBarNamesAndOrder)
+// bar's controls through the page's accessors.
+TEST(SectionPages, ButtonBarCaptionsAndOrder)
 {
     for (const PageKind& p : kPages) {
         SCOPED_TRACE(p.title);
@@ -104,14 +100,14 @@ TEST(SectionPages, ButtonBarNamesAndOrder)
         QPushButton* kaydet = page->saveButton();
         EXPECT_EQ(yeni != nullptr, p.withNew);
         ASSERT_TRUE(sil && kaydet);
-        EXPECT_EQ(sil->objectName(), QLatin1String(p.prefix) + QStringLiteral("_Sil"));
-        EXPECT_EQ(kaydet->objectName(), QLatin1String(p.prefix) + QStringLiteral("_Kaydet"));
+        EXPECT_EQ(sil->text(), QStringLiteral("Sil"));
+        EXPECT_EQ(kaydet->text(), QStringLiteral("Kaydet"));
         // at the bottom right, in the order "Yeni", "Sil", "Kaydet"
         EXPECT_LE(f.tab->width() - kaydet->geometry().right(), 24);
         EXPECT_LE(f.tab->height() - kaydet->geometry().bottom(), 24);
         EXPECT_LT(sil->geometry().right(), kaydet->geometry().left());
         if (yeni) {
-            EXPECT_EQ(yeni->objectName(), QLatin1String(p.prefix) + QStringLiteral("_Yeni"));
+            EXPECT_EQ(yeni->text(), QStringLiteral("Yeni"));
             EXPECT_LT(yeni->geometry().right(), sil->geometry().left());
         }
         // the own handlers are marked for the main window's action binding
@@ -119,9 +115,8 @@ TEST(SectionPages, ButtonBarNamesAndOrder)
         EXPECT_EQ(kaydet->property("ownClickHandler").toBool(), p.section == Section::Egitim ||
                                                                     p.section == Section::Deneyim ||
                                                                     p.section == Section::Kurs);
-        EXPECT_EQ(page->showBox() != nullptr, p.showBox != nullptr);
+        EXPECT_EQ(page->showBox() != nullptr, p.withShowBox);
         if (QCheckBox* show = page->showBox()) {
-            EXPECT_EQ(show->objectName(), QLatin1String(p.showBox));
             EXPECT_EQ(show->text(), QStringLiteral("Göster"));
             EXPECT_TRUE(show->isChecked());
             EXPECT_LT(show->geometry().right(), (yeni ? yeni : sil)->geometry().left());
@@ -313,7 +308,6 @@ TEST(SectionPages, ReferencesRequestOption)
     f.show();
     QCheckBox* request = page->requestBox();
     ASSERT_NE(request, nullptr);
-    EXPECT_EQ(request->objectName(), QStringLiteral("Chk_RefTalep")); // the settings file's option
     EXPECT_EQ(request->text(), QStringLiteral("\"Talep edildiğinde verilecektir.\" ifadesini göster"));
     EXPECT_FALSE(request->isChecked());
     // under the edit boxes, never cut

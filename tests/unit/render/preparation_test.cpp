@@ -34,7 +34,7 @@ TEST(PersonalBlock, LayoutsOfTheFourTemplates)
     allOn.personalFields.fill(true);
     CvOptions birthOnly;
     birthOnly.personalFields[0] = true;
-    CvOptions womanWithMilitary = allOn; // CheckBox6 is hidden for "Kadın"
+    CvOptions womanWithMilitary = allOn; // the military switch is hidden for "Kadın"
     womanWithMilitary.militaryFieldShown = false;
 
     FixtureData::Row noAddress{{"ad", "A"}, {"telefon", "0532 111 22 33"}};
