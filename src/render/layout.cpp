@@ -77,6 +77,7 @@ constexpr double kLeastPiece = Length::mm(12).toPx();
 struct ItemKey {
     int flow = 0;       // the column it was laid out in
     int band = 0;       // the band printing, in the order bands print
+    double column = 0.0; // where the page flow printing it starts across (columns of one flow differ)
     double y = 0.0;
     double x = 0.0;
 };
@@ -115,6 +116,7 @@ QVector<DisplayItem> takeBullets(DisplayItem& item, QPointF topLeft)
         square.name = item.name + QStringLiteral("_Madde");
         square.kind = ItemKind::Line;
         square.role = ItemRole::Decoration;
+        square.flow = item.flow; // drawn with its line, in its column
         square.rect = glyph;
         square.clip = item.clip;
         // a line as thick as it is long, with butt ends, is the square
@@ -177,6 +179,7 @@ private:
     QVector<QVector<ItemKey>> m_keys;           // per sheet, beside its items
     int m_flow = 0;
     int m_band = 0;
+    double m_column = 0.0;
     QVector<QPair<QString, int>> m_rows;        // dataset -> row being printed
     QVector<const Page*> m_pagesInProgress;     // guards against a page printing itself
     QHash<QString, std::optional<QSizeF>> m_imageSizes;
@@ -282,7 +285,7 @@ DisplayList Engine::run()
     for (int s = 1; s < m_out.sheets.size(); ++s)
         for (qsizetype i = everySheet.size() - 1; i >= 0; --i) {
             m_out.sheets[s].items.prepend(everySheet[i]);
-            m_keys[s].prepend(ItemKey{0, -1, everySheet[i].rect.top(), everySheet[i].rect.left()});
+            m_keys[s].prepend(ItemKey{0, -1, 0.0, everySheet[i].rect.top(), everySheet[i].rect.left()});
         }
     orderForReading();
     return m_out;
@@ -307,7 +310,10 @@ void Engine::orderForReading()
                 nameKey = m_keys[s][i];
                 break;
             }
-    QHash<int, int> currentSection; // column -> section
+    // a column: its flow and where its page flow starts across (two page
+    // flows of one flow can stand side by side)
+    QHash<QPair<int, int>, int> currentSection; // column -> section
+    auto column = [](const ItemKey& k) { return qMakePair(k.flow, int(std::lround(k.column))); };
     int sections = 0;
     for (int s = 0; s < m_out.sheets.size(); ++s) {
         QVector<DisplayItem>& items = m_out.sheets[s].items;
@@ -360,10 +366,10 @@ void Engine::orderForReading()
             if (it.role == ItemRole::Decoration && it.kind != ItemKind::Picture)
                 continue;
             if (it.role == ItemRole::Title)
-                currentSection.insert(keys[i].flow, sections++);
+                currentSection.insert(column(keys[i]), sections++);
             if (isText(i) && head(i) < 2)
                 continue;
-            it.section = currentSection.value(keys[i].flow, -1);
+            it.section = currentSection.value(column(keys[i]), -1);
         }
         QVector<DisplayItem> sorted;
         sorted.reserve(items.size());
@@ -379,6 +385,8 @@ Pos Engine::flowPage(const Page& page, double x, Pos at)
     if (page.isDataPage || m_pagesInProgress.contains(&page))
         return at;
     m_pagesInProgress.append(&page);
+    const double outerColumn = m_column;
+    m_column = x;
     Pos pos = at;
     for (const Band* b : page.flow) {
         if (b->kind == BandKind::Master)
@@ -387,6 +395,7 @@ Pos Engine::flowPage(const Page& page, double x, Pos at)
             pos = printSection(*b, x, pos);
     }
     m_pagesInProgress.removeLast();
+    m_column = outerColumn;
     return pos;
 }
 
@@ -946,7 +955,7 @@ void Engine::emitObject(const Filled& f, int sheetIndex, QPointF origin, double 
     case ObjectKind::Subreport:
         return;
     }
-    const ItemKey key{m_flow, m_band, o.rect.top() + origin.y(), o.rect.left() + origin.x()};
+    const ItemKey key{m_flow, m_band, m_column, o.rect.top() + origin.y(), o.rect.left() + origin.x()};
     for (DisplayItem& b : bullets) {
         sheet(sheetIndex).items.append(std::move(b));
         m_keys[sheetIndex].append(key);

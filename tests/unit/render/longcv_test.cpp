@@ -237,6 +237,34 @@ TEST_P(LongCv, TextComesInReadingOrder)
     }
 }
 
+// A section's rows belong to its title also where they go on onto the next
+// sheet, in a column that shares its flow with the column beside it.
+TEST_P(LongCv, RowsBelongToTheirSectionOnEverySheet)
+{
+    const DisplayList list = render(GetParam(), longPerson());
+    QHash<int, QString> titleOf;
+    for (const Sheet& sh : list.sheets)
+        for (const DisplayItem& it : sh.items)
+            if (it.role == ItemRole::Title)
+                titleOf.insert(it.section, it.text.simplified());
+    const struct {
+        const char* row;
+        const char* title;
+    } rows[] = {{"Beceri ", "BECERİLER"}, {"Güneş, Z.", "YAYINLAR"}, {"Kıdemli Ürün Yöneticisi ve Veri Bilimi", "İŞ DENEYİMİ"},
+                {"Prof. Dr. Mehmet", "REFERANSLAR"}, {"Amazon Web Services", "SERTİFİKALAR"}};
+    for (const auto& r : rows) {
+        int seen = 0;
+        for (int s = 0; s < list.sheets.size(); ++s)
+            for (const DisplayItem& it : list.sheets[s].items)
+                if (isText(it) && it.text.startsWith(QString::fromUtf8(r.row))) {
+                    ++seen;
+                    EXPECT_EQ(titleOf.value(it.section), QString::fromUtf8(r.title))
+                        << "sheet " << s + 1 << ": " << qPrintable(it.text.left(40));
+                }
+        EXPECT_GT(seen, 0) << r.row;
+    }
+}
+
 // What a parser reads from the PDF: every profile line once and in order,
 // after the name, the profession and the profile's title; every word on
 // its page, inside the margins.
