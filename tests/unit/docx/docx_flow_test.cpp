@@ -86,6 +86,23 @@ std::string firstDifference(const QStringList& got, const QStringList& expected)
     return {};
 }
 
+// The words of the PDF's pages in the order its content draws them, as a
+// parser reading text items does.
+QStringList contentWords(const QString& pdf, bool* ok)
+{
+    return words(QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}, ok)));
+}
+
+// The contact lines are read before the first section title.
+void expectContactBeforeTitles(const QStringList& read, const DisplayList& list)
+{
+    const QStringList titles = texts(list, ItemRole::Title);
+    ASSERT_FALSE(titles.isEmpty());
+    const QString before = read.mid(0, read.indexOf(words(titles.first()).first())).join(u' ');
+    for (const QString& contact : texts(list, ItemRole::Contact))
+        EXPECT_TRUE(before.contains(words(contact).join(u' '))) << qPrintable(contact);
+}
+
 // pandoc's reading: every string of its document tree in order, pictures'
 // descriptions left out.
 void pandocText(const QJsonValue& v, QString& out)
@@ -153,8 +170,8 @@ QStringList pandocWords(const QString& docx, bool* ok)
 } // namespace
 
 // Every template with the typical and the long person: pandoc and
-// python-docx read every word of the PDF in the order of its structure
-// tree; no text box holds text; the name is a Heading 1 and the section
+// python-docx read every word of the PDF in the order its pages draw them,
+// the contact lines before the first title; no text box holds text; the name is a Heading 1 and the section
 // titles are the Heading 2s, in order.
 class DocxReading : public testing::TestWithParam<std::tuple<int, bool>> {};
 
@@ -169,11 +186,18 @@ TEST_P(DocxReading, ParsersReadThePdfsWordsInItsOrder)
     writeDocx(list, QStringLiteral("cv.docx"));
 
     bool ok = false;
-    const QByteArray structText = run(QStringLiteral("pdfinfo"), {QStringLiteral("-struct-text"), QStringLiteral("cv.pdf")}, &ok);
+    const QStringList expected = contentWords(QStringLiteral("cv.pdf"), &ok);
     if (!ok)
         GTEST_SKIP() << "Poppler is not installed";
-    const QStringList expected = structureWords(structText);
     ASSERT_GT(expected.size(), longTexts ? 3000 : 500);
+    // the structure tree holds the same words (it keeps a section that goes
+    // on onto the next sheet together, where the pages and the DOCX, sheet
+    // by sheet, have the other column first)
+    QStringList structure = structureWords(run(QStringLiteral("pdfinfo"), {QStringLiteral("-struct-text"), QStringLiteral("cv.pdf")}, &ok));
+    QStringList content = expected;
+    structure.sort();
+    content.sort();
+    EXPECT_EQ(structure, content);
 
     QFile f(QStringLiteral("cv.docx"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -188,6 +212,7 @@ TEST_P(DocxReading, ParsersReadThePdfsWordsInItsOrder)
     const QStringList read = pandocWords(QStringLiteral("cv.docx"), &ok);
     ASSERT_TRUE(ok) << "pandoc failed";
     EXPECT_EQ(firstDifference(read, expected), "") << "pandoc";
+    expectContactBeforeTitles(read, list);
 
     // one style per role, each defined once; the name's has the template's
     // font size and colour
@@ -261,10 +286,9 @@ TEST(DocxReading, FollowsTheDisplayListsOrder)
     writeDocx(list, QStringLiteral("cv.docx"));
 
     bool ok = false;
-    const QByteArray structText = run(QStringLiteral("pdfinfo"), {QStringLiteral("-struct-text"), QStringLiteral("cv.pdf")}, &ok);
+    const QStringList expected = contentWords(QStringLiteral("cv.pdf"), &ok);
     if (!ok)
         GTEST_SKIP() << "Poppler is not installed";
-    const QStringList expected = structureWords(structText);
     const QStringList read = pandocWords(QStringLiteral("cv.docx"), &ok);
     ASSERT_TRUE(ok) << "pandoc failed";
     EXPECT_EQ(firstDifference(read, expected), "");

@@ -94,6 +94,11 @@ QString Builder::segmentXml(const Segment& seg, const Cell& cell, double& cursor
 {
     m_columnWidth = cell.right - cell.left;
     QString out;
+    if (m_framesAfter < 0 && !m_framed.isEmpty()) {
+        for (int i : m_framed)
+            out += framedParagraph(i);
+        m_framed.clear();
+    }
     for (int gi : seg.groups) {
         const Group& g = m_groups[gi];
         bool oneLine = true;
@@ -107,6 +112,11 @@ QString Builder::segmentXml(const Segment& seg, const Cell& cell, double& cursor
             out += memoParagraph(g, cell, cursor, pageBreak);
             pageBreak = false;
         }
+        if (gi == m_framesAfter) {
+            for (int i : m_framed)
+                out += framedParagraph(i);
+            m_framed.clear();
+        }
     }
     return out;
 }
@@ -118,10 +128,17 @@ void Builder::sheet(int s)
     m_groups.clear();
 
     // paragraphs, in reading order
+    QVector<int>& framed = m_framed;
+    framed.clear();
+    m_framesAfter = -1;
     for (int i = 0; i < items.size(); ++i) {
         const DisplayItem& it = items[i];
         if (!isText(it))
             continue;
+        if (it.role == ItemRole::Contact && it.kind == ItemKind::Memo && m_name && it.flow != m_name->flow) {
+            framed.append(i);
+            continue;
+        }
         // items side by side on one line of the sheet share a group
         if (!m_groups.isEmpty()) {
             Group& last = m_groups.last();
@@ -134,6 +151,11 @@ void Builder::sheet(int s)
         }
         m_groups.append(Group{it.flow, {i}, {}});
     }
+
+    // framed contact lines follow the text read before them
+    if (!framed.isEmpty())
+        for (int gi = 0; gi < m_groups.size() && m_groups[gi].items.last() < framed.first(); ++gi)
+            m_framesAfter = gi;
 
     // what is drawn beside the text goes with the paragraph it stands
     // beside; the page's own colours go in the page header
@@ -164,7 +186,12 @@ void Builder::sheet(int s)
             if (best < 0 || top <= it.rect.top() + kSameLine)
                 best = gi;
         }
-        if (best < 0)
+        // a drawing wholly above the first text of its column (the photo
+        // over the side column's first title, when the name's lines are not
+        // in the table) stands on the sheet's first paragraph
+        const bool above = best >= 0 && !m_framed.isEmpty() &&
+                           it.rect.bottom() <= items[m_groups[best].items.first()].rect.top() + 1.0;
+        if (best < 0 || above)
             loose.append(i);
         else
             m_groups[best].drawings.append(i);
@@ -189,7 +216,10 @@ void Builder::sheet(int s)
         // its own (the second of two references side by side)
         const bool backUp = !segments.isEmpty() &&
                             next.top < items[m_groups[segments.last().groups.last()].items.first()].rect.top() - kSameLine;
-        if (!segments.isEmpty() && segments.last().flow == g.flow && !backUp &&
+        // the framed contact lines stand between the name's lines and the
+        // columns: the name's lines are a stretch of their own, outside any table
+        const bool afterFrames = !m_framed.isEmpty() && gi == m_framesAfter + 1;
+        if (!segments.isEmpty() && segments.last().flow == g.flow && !backUp && !afterFrames &&
             segments.last().range.overlaps(next.range)) {
             Segment& seg = segments.last();
             seg.groups.append(gi);
@@ -317,7 +347,13 @@ void Builder::sheet(int s)
             grid += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(w);
             double cursor = y;
             bool noBreak = false;
-            const QString body = segmentXml(row[k], cell, cursor, noBreak);
+            QString body = segmentXml(row[k], cell, cursor, noBreak);
+            // a title kept with what follows it, first in a cell, makes
+            // LibreOffice move the whole row to the next page rather than
+            // split it: the cell's first title is not kept
+            static const QString heading = QStringLiteral("<w:p><w:pPr><w:pStyle w:val=\"Heading2\"/>");
+            if (body.startsWith(heading))
+                body.insert(heading.size(), QStringLiteral("<w:keepNext w:val=\"0\"/>"));
             bottom = qMax(bottom, cursor);
             cells += QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"%1\" w:type=\"dxa\"/></w:tcPr>%2</w:tc>")
                          .arg(w)

@@ -72,7 +72,7 @@ struct Cell {
 
 QString paragraphProperties(const QString& styleId, bool pageBreak, const QString& tabs, double before,
                             double lineHeight, double left, double right, double firstLine, const QString& jc,
-                            int numId = 0);
+                            int numId = 0, const QString& framePr = {});
 // A one-row table of `cells`; right to left: the first cell stands on the right.
 QString tableXml(bool rightToLeft, double width, const QString& grid, const QString& cells);
 
@@ -89,6 +89,7 @@ private:
     QString lineTable(const Group& g, const Cell& cell, double& cursor, bool& pageBreak);
     QString richParagraphs(const Group& g, const Cell& cell, double& cursor, bool& pageBreak);
     QString drawingsOf(const Group& g, const Cell& cell, double paraTop);
+    QString framedParagraph(int item);
     QString decoration(const DisplayItem& it, Drawings::Place at);
     QString spacer(bool pageBreak) const;
     const RunLook& style(const QString& id, const RunLook& look);
@@ -108,6 +109,9 @@ private:
     const DisplayItem* m_previousText = nullptr;
     QString m_previousStyle;
     double m_columnWidth = 0.0;
+    QVector<int> m_framed;  // contact lines of this sheet written as frames
+    int m_framesAfter = -1; // ... after this group
+    QString m_framePr;  // the next memo paragraph stands at a fixed place on the page
 };
 
 } // namespace sorelta::render::docx

@@ -136,13 +136,14 @@ QString Builder::drawingsOf(const Group& g, const Cell& cell, double paraTop)
 
 QString paragraphProperties(const QString& styleId, bool pageBreak, const QString& tabs, double before,
                             double lineHeight, double left, double right, double firstLine, const QString& jc,
-                            int numId)
+                            int numId, const QString& framePr)
 {
     QString x = QStringLiteral("<w:pPr>");
     if (styleId != QLatin1String("Normal"))
         x += QStringLiteral("<w:pStyle w:val=\"%1\"/>").arg(styleId);
     if (pageBreak)
         x += QStringLiteral("<w:pageBreakBefore/>");
+    x += framePr;
     if (numId > 0)
         x += QStringLiteral("<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"%1\"/></w:numPr>").arg(numId);
     x += tabs;
@@ -270,8 +271,37 @@ QString Builder::memoParagraph(const Group& g, const Cell& cell, double& cursor,
     m_previousText = &first;
     m_previousStyle = styleId;
     return QStringLiteral("<w:p>") +
-           paragraphProperties(styleId, pageBreak, tabs, before, pitch, left, right, 0.0, jc) + runs +
+           paragraphProperties(styleId, pageBreak, tabs, before, pitch, left, right, 0.0, jc, 0, m_framePr) + runs +
            QStringLiteral("</w:p>");
+}
+
+// Contact lines read with the name but standing in another column (under
+// that column's title) keep both: the paragraph follows the name in the
+// text, and stands where the sheet has it, as a framed paragraph. A frame
+// is an ordinary paragraph to parsers, unlike a text box.
+QString Builder::framedParagraph(int item)
+{
+    const DisplayItem& it = (*m_items)[item];
+    const Cell cell{it.rect.left(), it.rect.right()};
+    m_framePr = QStringLiteral("<w:framePr w:w=\"%1\" w:h=\"%2\" w:hRule=\"atLeast\" w:wrap=\"around\" "
+                               "w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"%3\" w:y=\"%4\"/>")
+                    .arg(twips(it.rect.width()))
+                    .arg(twips(it.rect.height()))
+                    .arg(twips(it.rect.left()))
+                    .arg(twips(it.rect.top()));
+    const DisplayItem* previousText = m_previousText;
+    const QString previousStyle = m_previousStyle;
+    const double columnWidth = m_columnWidth;
+    m_columnWidth = it.rect.width();
+    double cursor = it.rect.top();
+    const QString xml = memoParagraph(Group{it.flow, {item}, {}}, cell, cursor, false,
+                                      it.rect.width() < 0.45 * m_content.width() ? QStringLiteral("YanMetin")
+                                                                                : QStringLiteral("Normal"));
+    m_framePr.clear();
+    m_previousText = previousText;
+    m_previousStyle = previousStyle;
+    m_columnWidth = columnWidth;
+    return xml;
 }
 
 QString Builder::richParagraphs(const Group& g, const Cell& cell, double& cursor, bool& pageBreak)
