@@ -102,8 +102,11 @@ struct CvWordsLoader {
                         const QJsonArray stored = dataValues.value(QLatin1String(list)).toArray();
                         const QJsonArray printed = values.value(QLatin1String(list)).toArray();
                         for (qsizetype i = 0; i < stored.size() && i < printed.size(); ++i)
-                            if (!printed[i].toString().isEmpty())
+                            if (!printed[i].toString().isEmpty()) {
+                                // as the lists store it, and as typed
+                                shown.insert(stored[i].toString(), printed[i].toString());
                                 shown.insert(folded(stored[i].toString()), printed[i].toString());
+                            }
                     }
                 }
             }
@@ -125,7 +128,8 @@ QString CvWords::shownValue(const QString& column, const QString& stored) const
     const auto list = m_shown.constFind(column.toLower());
     if (list == m_shown.constEnd())
         return stored;
-    return list->value(folded(stored), stored);
+    const auto exact = list->constFind(stored);
+    return exact != list->constEnd() ? *exact : list->value(folded(stored), stored);
 }
 
 QString CvWords::phraseKeyOf(const QString& text)

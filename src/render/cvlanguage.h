@@ -35,8 +35,6 @@ public:
     // a level word, a gender, ...) as this language prints it; any other
     // text (the user's own) comes back unchanged.
     QString shownValue(const QString& column, const QString& stored) const;
-    // True when stored values print as they are.
-    bool printsStoredValues() const { return m_shown.isEmpty(); }
 
     // The phrase key whose text in any language is `text`; empty for none.
     static QString phraseKeyOf(const QString& text);
@@ -46,7 +44,8 @@ private:
     std::array<QString, data::kSectionCount> m_titles;
     QHash<QString, QString> m_labels;
     QHash<QString, QString> m_phrases;
-    // column (lower case) -> stored value (Turkish lower case) -> printed
+    // column (lower case) -> stored value (as stored, and in Turkish lower
+    // case) -> printed
     QHash<QString, QHash<QString, QString>> m_shown;
 };
 
