@@ -72,6 +72,22 @@ void BM_PrepareAndLayout_Typical(benchmark::State& state)
 }
 BENCHMARK(BM_PrepareAndLayout_Typical)->Unit(benchmark::kMillisecond);
 
+// The same CV in English: fixed-list values and phrases looked up.
+void BM_PrepareAndLayout_TypicalEnglish(benchmark::State& state)
+{
+    const FixtureData d = typicalPerson(4);
+    auto t = render::loadBuiltinTemplate(1);
+    render::CvOptions english;
+    english.language = QStringLiteral("en");
+    int sheets = 0;
+    for (auto _ : state) {
+        render::prepareTemplate(*t, english, d);
+        sheets = int(render::layoutTemplate(*t, d).sheets.size());
+    }
+    state.counters["sheets"] = sheets;
+}
+BENCHMARK(BM_PrepareAndLayout_TypicalEnglish)->Unit(benchmark::kMillisecond);
+
 // The long fixture person (70-line profile, 40 jobs, 32 skills, long
 // fields) in template N: the worst case a real user brings.
 void BM_PrepareAndLayout_Long(benchmark::State& state)
@@ -195,9 +211,12 @@ void BM_ExportProcess_TypicalPdf(benchmark::State& state)
 {
     if (!QFile::exists(QStringLiteral("datacv.db")))
         writeFixtureDatabase(typicalPerson(4), QStringLiteral("datacv.db"));
+    // 0: the Turkish CV; 1: the English one
+    const QStringList args = state.range(0) == 1 ? QStringList{QStringLiteral("--language"), QStringLiteral("en"), QStringLiteral("cv.pdf")}
+                                                 : QStringList{QStringLiteral("cv.pdf")};
     for (auto _ : state) {
         QProcess p;
-        p.start(QStringLiteral(SORELTA_EXPORT_EXE), {QStringLiteral("cv.pdf")});
+        p.start(QStringLiteral(SORELTA_EXPORT_EXE), args);
         p.waitForFinished(60000);
         if (p.exitCode() != 0) {
             state.SkipWithError(p.readAllStandardError().constData());
@@ -206,7 +225,7 @@ void BM_ExportProcess_TypicalPdf(benchmark::State& state)
     }
     state.counters["child_peak_MB"] = peakMb(RUSAGE_CHILDREN);
 }
-BENCHMARK(BM_ExportProcess_TypicalPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportProcess_TypicalPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ExportProcess_TypicalDocx(benchmark::State& state)
 {

@@ -135,9 +135,8 @@ void MainWindow::resolveIdleTargets()
     if (m_titlesDialog) {
         for (int n = 1; n <= kSectionCount; ++n) {
             t.titleEdits[size_t(n - 1)] = m_titlesDialog->titleEdit(n);
-            t.defaultTitles[size_t(n - 1)] = TitlesDialog::defaultText(n);
-            t.titleButtons[size_t(n - 1)] = m_navButtons[size_t(pageOfTitleEdit(n))];
         }
+        t.titlesDialog = m_titlesDialog;
         t.titlesReset = m_titlesDialog->resetButton();
         t.titlesSave = m_titlesDialog->saveButton();
     }
@@ -224,13 +223,14 @@ void MainWindow::applyIdleRules()
     // 14. "SIFIRLA" while a title edit differs from its default
     bool changedFromDefault = false;
     for (int i = 0; i < kSectionCount && !changedFromDefault; ++i)
-        changedFromDefault = t.titleEdits[size_t(i)] && t.titleEdits[size_t(i)]->text() != t.defaultTitles[size_t(i)];
+        changedFromDefault = t.titleEdits[size_t(i)] && t.titleEdits[size_t(i)]->text() != t.titlesDialog->defaultTextIn(i + 1);
     setEnabledIf(t.titlesReset, changedFromDefault);
 
-    // 15. "KAYDET" while a button caption differs from its title edit
+    // 15. "KAYDET" while a button caption (or, for a CV in another
+    // language, the title applied for it) differs from its title edit
     bool differsFromButtons = false;
     for (int i = 0; i < kSectionCount && !differsFromButtons; ++i)
-        differsFromButtons = t.titleEdits[size_t(i)] && t.titleButtons[size_t(i)]->text() != t.titleEdits[size_t(i)]->text();
+        differsFromButtons = t.titleEdits[size_t(i)] && t.titlesDialog->appliedText(i + 1) != t.titleEdits[size_t(i)]->text();
     setEnabledIf(t.titlesSave, differsFromButtons);
 
     // 16. the right side: the first steps while there is no person; the

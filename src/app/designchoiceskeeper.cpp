@@ -42,6 +42,7 @@ data::DesignChoices DesignChoicesKeeper::pageChoices() const
     c.graphStyle = m_page->graphStyleBox()->currentText();
     c.imageFormat = m_page->imageFormatBox()->currentText();
     c.outputFormat = o.outputFormat == data::OutputFormat::Docx ? 1 : 0;
+    c.language = o.language;
     return c;
 }
 
@@ -61,6 +62,7 @@ void DesignChoicesKeeper::applyToPage(const data::DesignChoices& c)
     if (!c.imageFormat.isEmpty())
         m_page->imageFormatBox()->setCurrentText(c.imageFormat);
     m_page->setOutputFormat(c.outputFormat == 1 ? data::OutputFormat::Docx : data::OutputFormat::Pdf);
+    m_page->setLanguage(c.language);
 }
 
 void DesignChoicesKeeper::personChanged()

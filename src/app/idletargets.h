@@ -57,9 +57,10 @@ struct MainWindow::IdleTargets {
     std::array<const data::Dataset*, kSectionCount> sectionData{};
     const data::Dataset* persons = nullptr;
 
+    // the titles dialog: its edits, whose defaults and applied titles are
+    // those of the language it edits
+    const TitlesDialog* titlesDialog = nullptr;
     std::array<QLineEdit*, kSectionCount> titleEdits{};      // by edit number - 1
-    std::array<QString, kSectionCount> defaultTitles;         // by edit number - 1
-    std::array<QAbstractButton*, kSectionCount> titleButtons{}; // by edit number - 1
     QWidget* titlesReset = nullptr;
     QWidget* titlesSave = nullptr;
 

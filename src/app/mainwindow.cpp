@@ -700,6 +700,7 @@ void MainWindow::readSettings()
         const QSignalBlocker quiet(m_referencesPage->requestBox());
         m_referencesPage->requestBox()->setChecked(o.referencesOnRequest);
     }
+    m_languageTitles = o.languageTitles;
     for (const data::SectionFacts& f : data::sectionTable()) {
         if (const editors::SectionPage* p = sectionPage(f.section); p && p->showBox()) {
             const QSignalBlocker quiet(p->showBox());
@@ -708,6 +709,15 @@ void MainWindow::readSettings()
         setButtonCaption(int(f.section), o.title(f.section));
         setPageCaption(int(f.section), o.title(f.section));
     }
+}
+
+void MainWindow::setLanguageTitles(const QString& language, const std::array<QString, kSectionCount>& titles)
+{
+    if (m_languageTitles.value(language) == titles)
+        return;
+    m_languageTitles.insert(language, titles);
+    if (m_preview)
+        m_preview->invalidate();
 }
 
 void MainWindow::writeSettings()
@@ -723,6 +733,9 @@ void MainWindow::writeSettings()
     }
     for (int key = 1; key <= kSectionCount; ++key)
         file.writeText(kBtn, QString::number(key), sectionTitle(pageOfTitleEdit(key)));
+    for (auto it = m_languageTitles.cbegin(); it != m_languageTitles.cend(); ++it)
+        for (const data::SectionFacts& f : data::sectionTable())
+            file.writeText(render::titlesSection(it.key()), QString::number(f.titleKey), it.value()[size_t(f.section)]);
     file.writeText(kWindow, kGeometryKey, QString::fromLatin1(saveGeometry().toBase64()));
     file.writeText(kWindow, kSplitterKey, QString::fromLatin1(m_splitter->saveState().toBase64()));
     file.writeBool(kWindow, kPreviewKey, m_previewWanted);

@@ -159,6 +159,11 @@ public:
     QAction* autoCapitalsAction() const { return m_autoCapitals; }
     // The page of a section from the profile on; null for the personal one.
     editors::SectionPage* sectionPage(data::Section s) const { return m_sectionPages[size_t(s)]; }
+    // Section titles of a CV in another language than the program's, as the
+    // user renamed them (kept in set.cv); a language without them prints
+    // its own titles.
+    const QHash<QString, std::array<QString, kSectionCount>>& languageTitles() const { return m_languageTitles; }
+    void setLanguageTitles(const QString& language, const std::array<QString, kSectionCount>& titles);
     void setButtonCaption(int pageIndex, const QString& title);
     void setPageCaption(int pageIndex, const QString& title);
 
@@ -270,6 +275,7 @@ private:
     PreviewWindow* m_previewPane = nullptr;
     bool m_previewWanted = true;
     std::unique_ptr<DesignChoicesKeeper> m_choices;
+    QHash<QString, std::array<QString, kSectionCount>> m_languageTitles;
 
     std::unique_ptr<IdleTargets> m_idle;
     bool m_shown = false;

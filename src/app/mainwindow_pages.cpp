@@ -13,6 +13,7 @@
 #include "editors/listpage.h"
 #include "editors/personalpage.h"
 #include "editors/ratedpage.h"
+#include "render/cvlanguage.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -75,6 +76,8 @@ render::CvOptions MainWindow::cvOptions(const editors::DesignOptions& design) co
     o.graphStyle = design.graphStyle;
     o.imageFormat = design.imageFormat;
     o.outputFormat = design.outputFormat;
+    o.language = design.language;
+    o.languageTitles = m_languageTitles;
     return o;
 }
 
@@ -123,6 +126,7 @@ void MainWindow::buildPageEditors()
     m_designPage = new editors::DesignPage(page(kCvPage), choices, m_templates.problems);
     m_designPage->setPrinterIcon(ImageList::icon(15));
     m_designPage->setTabIcon(ImageList::icon(17));
+    m_designPage->setLanguages(render::cvLanguages());
     m_cvOutput = std::make_unique<CvOutput>(this, dm, m_templates.templates);
     for (int i = 0; i < m_designPage->templateCount(); ++i)
         connect(m_designPage->prepareButton(i), &QAbstractButton::clicked, this, [this, i] { prepareCv(i); });

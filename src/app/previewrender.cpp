@@ -72,7 +72,7 @@ bool ReportSnapshot::operator==(const ReportSnapshot& other) const
 bool sameOptions(const render::CvOptions& a, const render::CvOptions& b)
 {
     // the output format does not change what is drawn
-    return a.titles == b.titles && a.shown == b.shown && a.referencesOnRequest == b.referencesOnRequest
+    return a.language == b.language && a.printedTitles() == b.printedTitles() && a.shown == b.shown && a.referencesOnRequest == b.referencesOnRequest
         && a.personalFields == b.personalFields && a.militaryFieldShown == b.militaryFieldShown
         && a.sideColor == b.sideColor && a.sideTextColor == b.sideTextColor && a.topColor == b.topColor
         && a.topTextColor == b.topTextColor && a.graphStyle == b.graphStyle && a.imageFormat == b.imageFormat;
@@ -100,7 +100,7 @@ namespace {
 QStringList wrappedTitles(const render::DisplayList& list, const render::CvOptions& options)
 {
     QSet<QString> titles;
-    for (const QString& t : options.titles)
+    for (const QString& t : options.printedTitles())
         titles.insert(t.simplified().toUpper());
     QStringList out;
     for (const render::Sheet& sheet : list.sheets) {

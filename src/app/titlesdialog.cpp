@@ -6,7 +6,9 @@
 #include "app/uihelpers.h"
 #include "editors/capitalize.h"
 #include "editors/messages.h"
+#include "render/cvlanguage.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,9 +54,20 @@ TitlesDialog::TitlesDialog(MainWindow* form1)
     noteText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     grid->addWidget(note, 0, 0);
     grid->addWidget(noteText, 0, 1, 1, 3);
-    grid->setRowMinimumHeight(1, 10);
+    // the titles of a CV in another language are renamed apart
+    m_language = new QComboBox(this);
+    for (const auto& [code, name] : render::cvLanguages())
+        m_language->addItem(name, code);
+    m_language->setAccessibleName(QStringLiteral("Başlıkların dili"));
+    m_language->setToolTip(QStringLiteral("Hangi dildeki CV'nin bölüm başlıkları düzenleniyor"));
+    auto* languageLabel = new QLabel(QStringLiteral("&Dil"), this);
+    languageLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    languageLabel->setBuddy(m_language);
+    grid->addWidget(languageLabel, 1, 0);
+    grid->addWidget(m_language, 1, 1);
 
-    constexpr int kFirstRow = 2;
+    grid->setRowMinimumHeight(2, 10);
+    constexpr int kFirstRow = 3;
     for (int i = 0; i < 13; ++i) {
         const EditPlace& p = kEdits[i];
         auto* edit = new QLineEdit(this);
@@ -90,6 +103,7 @@ TitlesDialog::TitlesDialog(MainWindow* form1)
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
+    setTabOrder(m_language, m_edits[0]);
     QWidget* previous = m_edits[0];
     for (QWidget* next : std::initializer_list<QWidget*>{m_edits[1], m_edits[2], m_edits[3], m_edits[4],
                                                          m_edits[5], m_edits[6], m_edits[7], m_edits[8],
@@ -102,6 +116,7 @@ TitlesDialog::TitlesDialog(MainWindow* form1)
     connect(m_save, &QPushButton::clicked, this, [this] { guarded(this, [this] { saveTitles(); }); });
     connect(m_reset, &QPushButton::clicked, this, [this] { guarded(this, [this] { resetTitles(); }); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_language, &QComboBox::currentIndexChanged, this, [this] { copyAppliedTitles(); });
 }
 
 QString TitlesDialog::defaultText(int number)
@@ -109,16 +124,54 @@ QString TitlesDialog::defaultText(int number)
     return defaultTitle(pageOfTitleEdit(number));
 }
 
+QString TitlesDialog::language() const
+{
+    return m_language->currentIndex() >= 0 ? m_language->currentData().toString()
+                                           : QString::fromLatin1(render::kDataLanguage);
+}
+
+QString TitlesDialog::defaultTextIn(int number) const
+{
+    if (language() == QLatin1String(render::kDataLanguage))
+        return defaultText(number);
+    return render::cvWords(language()).titles()[size_t(pageOfTitleEdit(number))];
+}
+
+QString TitlesDialog::appliedText(int number) const
+{
+    if (language() == QLatin1String(render::kDataLanguage))
+        return m_form1->sectionTitle(pageOfTitleEdit(number));
+    const auto given = m_form1->languageTitles().constFind(language());
+    return given != m_form1->languageTitles().constEnd() ? (*given)[size_t(pageOfTitleEdit(number))]
+                                                         : defaultTextIn(number);
+}
+
 void TitlesDialog::copyButtonCaptions()
 {
+    {
+        const QSignalBlocker quiet(m_language);
+        m_language->setCurrentIndex(qMax(0, m_language->findData(QString::fromLatin1(render::kDataLanguage))));
+    }
+    copyAppliedTitles();
+}
+
+void TitlesDialog::copyAppliedTitles()
+{
     for (int n = 1; n <= 13; ++n) {
-        titleEdit(n)->setText(m_form1->sectionTitle(pageOfTitleEdit(n)));
+        titleEdit(n)->setText(appliedText(n));
         titleEdit(n)->setCursorPosition(0); // show the start of a long title
     }
 }
 
 void TitlesDialog::saveTitles()
 {
+    if (language() != QLatin1String(render::kDataLanguage)) {
+        std::array<QString, 13> titles;
+        for (int n = 1; n <= 13; ++n)
+            titles[size_t(pageOfTitleEdit(n))] = titleEdit(n)->text();
+        m_form1->setLanguageTitles(language(), titles);
+        return;
+    }
     for (int n = 1; n <= 13; ++n)
         m_form1->setButtonCaption(pageOfTitleEdit(n), titleEdit(n)->text());
     for (int n = 1; n <= 13; ++n)
@@ -132,7 +185,7 @@ void TitlesDialog::resetTitles()
             QMessageBox::NoIcon))
         return;
     for (int n = 1; n <= 13; ++n)
-        titleEdit(n)->setText(defaultText(n));
+        titleEdit(n)->setText(defaultTextIn(n));
 }
 
 } // namespace sorelta::app

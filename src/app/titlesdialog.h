@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <array>
 
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 
@@ -14,6 +15,8 @@ class MainWindow;
 // LabeledEdit1..13 (the number is also the title's settings key), applied
 // to the main window's buttons and pages by "KAYDET". The enabled states
 // of "SIFIRLA" and "KAYDET" are rules 14 and 15 of the idle refresh.
+// "Başlıkların dili" switches the edits to the titles of a CV in another
+// language; those are kept apart from the buttons' captions.
 class TitlesDialog : public QDialog {
     Q_OBJECT
 public:
@@ -26,8 +29,17 @@ public:
 
     // The section's default title for edit `number`.
     static QString defaultText(int number);
+    // The same in the language the edits are for, and the title applied
+    // for it (a button caption for the program's own language).
+    QString defaultTextIn(int number) const;
+    QString appliedText(int number) const;
 
-    // Opening: copies the captions of the section buttons into the edits.
+    // "Başlıkların dili": the code of the language the edits are for.
+    QComboBox* languageBox() const { return m_language; }
+    QString language() const;
+
+    // Opening: the program's own language, the captions of the section
+    // buttons in the edits.
     void copyButtonCaptions();
 
 public slots:
@@ -35,7 +47,11 @@ public slots:
     void resetTitles();
 
 private:
+    // the edits take the applied titles of the chosen language
+    void copyAppliedTitles();
+
     MainWindow* m_form1;
+    QComboBox* m_language = nullptr;
     std::array<QLineEdit*, 13> m_edits{};
     QPushButton* m_reset = nullptr;
     QPushButton* m_save = nullptr;

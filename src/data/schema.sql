@@ -1,6 +1,6 @@
 -- The CV database delivered with Sorelta as datacv.db.
 -- The build makes the delivered file from this script. The program creates
--- only the table tasarim, in files made before it existed, and otherwise
+-- only the table tasarim (and its column dil), in files made before they existed, and otherwise
 -- never creates, alters or drops anything. Kinds: INTEGER (read as 64-bit), VARCHAR(N)
 -- (text of at most N characters), BOOLEAN (0/1), TEXT (long text).
 -- SabitID is each row's own key, assigned by the database and never reused;
@@ -147,7 +147,8 @@ CREATE TABLE tasarim (
   ust_yazi    VARCHAR(9),
   grafik      VARCHAR(20),
   resim_tipi  VARCHAR(10),
-  cikti       INTEGER
+  cikti       INTEGER,
+  dil         VARCHAR(8) DEFAULT 'tr'
 );
 
 -- Section rows are always selected by their owner.

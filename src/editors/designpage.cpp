@@ -175,6 +175,15 @@ DesignPage::DesignPage(QWidget* page, const QVector<TemplateChoice>& templates, 
     m_imageFormat->setToolTip(QStringLiteral("Seviye resimlerinin biçimi"));
     m_imageFormat->lineEdit()->setAccessibleName(m_imageFormat->accessibleName());
 
+    // the language of the words the CV itself writes (months, labels,
+    // titles); what the user typed is printed as typed
+    auto* languageLabel = new QLabel(QStringLiteral("CV &dili"), box);
+    m_language = new QComboBox(box);
+    m_language->setAccessibleName(QStringLiteral("CV dili"));
+    m_language->setToolTip(QStringLiteral("Ayların, etiketlerin ve bölüm başlıklarının dili; "
+                                          "yazdığınız metinler çevrilmez"));
+    languageLabel->setBuddy(m_language);
+
     auto* grid = new QGridLayout(box);
     grid->addWidget(graphLabel, 0, 0, 1, 2);
     auto* styles = new QHBoxLayout;
@@ -209,8 +218,11 @@ DesignPage::DesignPage(QWidget* page, const QVector<TemplateChoice>& templates, 
         m_swatches[size_t(i)] = swatch;
         m_swatchLabels[size_t(i)] = label;
     }
+    grid->setRowMinimumHeight(7, 12);
+    grid->addWidget(languageLabel, 8, 0, 1, 2);
+    grid->addWidget(m_language, 9, 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(7, 1);
+    grid->setRowStretch(10, 1);
 
     auto* radio = new QGroupBox(QStringLiteral("Çıktı biçimi"), page);
     m_pdf = new QRadioButton(QStringLiteral("PDF"), radio);
@@ -321,6 +333,7 @@ DesignPage::DesignPage(QWidget* page, const QVector<TemplateChoice>& templates, 
     connect(m_swatches[3], &Shape::mouseDown, this, &DesignPage::pickTopTextColor);
     connect(m_graphStyle, &QComboBox::currentTextChanged, this, &DesignPage::optionsChanged);
     connect(m_imageFormat, &QComboBox::currentTextChanged, this, &DesignPage::optionsChanged);
+    connect(m_language, &QComboBox::currentIndexChanged, this, &DesignPage::optionsChanged);
     connect(this, &DesignPage::optionsChanged, this, &DesignPage::choicesChanged);
     connect(m_docx, &QRadioButton::toggled, this, &DesignPage::choicesChanged);
     templateChanged(m_previews->currentIndex());
@@ -362,6 +375,24 @@ void DesignPage::setColors(const QColor& side, const QColor& sideText, const QCo
 void DesignPage::setOutputFormat(data::OutputFormat format)
 {
     (format == data::OutputFormat::Docx ? m_docx : m_pdf)->setChecked(true);
+}
+
+void DesignPage::setLanguages(const QVector<QPair<QString, QString>>& languages)
+{
+    const QString chosen = options().language;
+    {
+        const QSignalBlocker quiet(m_language);
+        m_language->clear();
+        for (const auto& [code, name] : languages)
+            m_language->addItem(name, code);
+    }
+    setLanguage(chosen);
+}
+
+void DesignPage::setLanguage(const QString& code)
+{
+    const int at = m_language->findData(code);
+    m_language->setCurrentIndex(at >= 0 ? at : qMin(0, m_language->count() - 1));
 }
 
 void DesignPage::showCvPicture(int templateIndex, const QImage& picture, const QString& caption)
@@ -431,6 +462,8 @@ DesignOptions DesignPage::options() const
     o.graphStyle = style >= 0 ? data::GraphStyle(style) : data::GraphStyle::Other;
     o.imageFormat = itemIndex(m_imageFormat) == 0 ? data::ImageFormat::Png : data::ImageFormat::Svg;
     o.outputFormat = m_docx->isChecked() ? data::OutputFormat::Docx : data::OutputFormat::Pdf;
+    if (m_language->currentIndex() >= 0)
+        o.language = m_language->currentData().toString();
     return o;
 }
 

@@ -52,6 +52,7 @@ struct DesignOptions {
     data::GraphStyle graphStyle = data::GraphStyle::Circles; // "Dairesel", "Çizgi", "Metin", typed text
     data::ImageFormat imageFormat = data::ImageFormat::Png;  // "PNG"; "SVG" or typed text
     data::OutputFormat outputFormat = data::OutputFormat::Pdf; // "PDF", "WORD (docx)"
+    QString language = QStringLiteral("tr"); // "CV dili": the code of the CV's language
 };
 
 // One template the page offers, and which colours it takes: the swatches
@@ -110,6 +111,12 @@ public:
     // ComboBox1 and ComboBox2: how levels are drawn, and the pictures' format.
     QComboBox* graphStyleBox() const { return m_graphStyle; }
     QComboBox* imageFormatBox() const { return m_imageFormat; }
+    // "CV dili": the languages a CV can be printed in (code, name), the
+    // first one chosen until another is.
+    QComboBox* languageBox() const { return m_language; }
+    void setLanguages(const QVector<QPair<QString, QString>>& languages);
+    // Chooses the language of that code; an unknown code chooses the first.
+    void setLanguage(const QString& code);
     void setPrinterIcon(const QIcon& icon);
     void setTabIcon(const QIcon& icon);
 
@@ -181,6 +188,7 @@ private:
     QTabWidget* m_previews = nullptr;
     QComboBox* m_graphStyle = nullptr;
     QComboBox* m_imageFormat = nullptr;
+    QComboBox* m_language = nullptr;
     QRadioButton* m_pdf = nullptr;
     QRadioButton* m_docx = nullptr;
     QVector<Tab> m_tabs;

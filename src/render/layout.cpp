@@ -1,6 +1,7 @@
 #include "render/layout.h"
 
 #include "data/paths.h"
+#include "render/cvlanguage.h"
 #include "render/expression.h"
 #include "render/length.h"
 #include "render/links.h"
@@ -928,9 +929,6 @@ void Engine::emitObject(const Filled& f, int sheetIndex, QPointF origin, double 
         item.imagePath = f.imagePath;
         item.tint = o.tint;
         item.altText = f.altText;
-        if (o.role == ItemRole::Photo)
-            item.altText = m_out.author.isEmpty() ? QStringLiteral("Fotoğraf")
-                                                  : QStringLiteral("Fotoğraf: %1").arg(m_out.author);
         QSizeF size = f.imageSize;
         if (o.pictureStretched && o.cropToFill && !f.imageSize.isEmpty()) {
             // covers the box, centred; the clip cuts off what reaches beyond
@@ -968,7 +966,18 @@ void Engine::emitObject(const Filled& f, int sheetIndex, QPointF origin, double 
 
 DisplayList layoutTemplate(const Template& tmpl, const data::ReportData& data)
 {
-    return Engine(tmpl, data).run();
+    // months, "Devam ediyor", level words, ... in the CV's language
+    const CvWords& words = cvWords(tmpl.language);
+    const ShownReportData shown(data, words);
+    DisplayList list = Engine(tmpl, shown).run();
+    list.language = words.documentLanguage;
+    const QString photo = list.author.isEmpty() ? words.phrase(QStringLiteral("photo"))
+                                                : words.phrase(QStringLiteral("photoOf")).arg(list.author);
+    for (Sheet& sheet : list.sheets)
+        for (DisplayItem& item : sheet.items)
+            if (item.role == ItemRole::Photo)
+                item.altText = photo;
+    return list;
 }
 
 } // namespace sorelta::render

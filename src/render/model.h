@@ -198,6 +198,9 @@ public:
     QMarginsF margins;
     std::vector<std::unique_ptr<Page>> pages;
     TemplatePreparation preparation;
+    // The code of the CV's language the last preparation chose ("tr",
+    // "en"); the layout prints the stored fixed-list values in it.
+    QString language = QStringLiteral("tr");
 
     // The page where output starts: the first page that is not a data page.
     const Page* mainPage() const;

@@ -1,5 +1,6 @@
 #include "render/preparation.h"
 
+#include "render/cvlanguage.h"
 #include "render/length.h"
 #include "render/loader.h"
 
@@ -111,6 +112,27 @@ void markRoles(Template& t)
             o->role = ItemRole::Title;
 }
 
+// A memo that holds nothing but a phrase of the word tables says it in the
+// CV's language (also when an earlier preparation put another language's
+// phrase there).
+void translatePhrases(Template& t, const CvWords& words)
+{
+    auto translate = [&](ReportObject& o) {
+        if (o.kind != ObjectKind::Memo || o.text.size() != 1)
+            return;
+        const QString key = CvWords::phraseKeyOf(o.text.first());
+        if (!key.isEmpty())
+            o.text.first() = words.phrase(key);
+    };
+    for (auto& page : t.pages) {
+        for (ReportObject& o : page->objects)
+            translate(o);
+        for (auto& band : page->bands)
+            for (ReportObject& o : band->objects)
+                translate(o);
+    }
+}
+
 void placeBackground(ReportObject& o, const TemplatePreparation::Background& bg, Template& t)
 {
     if (bg.left)
@@ -144,6 +166,14 @@ std::array<QString, SecCount> CvOptions::defaultTitles()
     return a;
 }
 
+std::array<QString, SecCount> CvOptions::printedTitles() const
+{
+    const CvWords& words = cvWords(language);
+    if (words.code == QLatin1String(kDataLanguage))
+        return titles;
+    return languageTitles.value(words.code, words.titles());
+}
+
 std::array<bool, SecCount> CvOptions::allShown()
 {
     std::array<bool, SecCount> a{};
@@ -151,9 +181,12 @@ std::array<bool, SecCount> CvOptions::allShown()
     return a;
 }
 
-PersonalBlock personalBlock(PersonalLayout layout, const CvOptions& o, const data::ReportData& data)
+PersonalBlock personalBlock(PersonalLayout layout, const CvOptions& o, const data::ReportData& stored)
 {
     PersonalBlock block;
+    const CvWords& words = cvWords(o.language);
+    // gender, marital status, ... print in the CV's language
+    const ShownReportData data(stored, words);
     auto bold = [](const QString& label) { return QStringLiteral("<b>") + label + QStringLiteral("</b>"); };
 
     // Labelled: a blank line (unless first), the label line, the value line.
@@ -169,15 +202,15 @@ PersonalBlock personalBlock(PersonalLayout layout, const CvOptions& o, const dat
     struct Optional {
         const char* column;
         PersonalField field;
-        const char* label;
+        const char* label;    // its key in the word tables
         bool contact; // an address to reach the person; inline: label and value each on a line of their own
     };
     using F = PersonalField;
     static const Optional optionals[] = {
-        {"d_tarihi", F::BirthDate, "Doğum Tarihi", false},   {"d_yeri", F::BirthPlace, "Doğum Yeri", false},
-        {"m_durum", F::MaritalStatus, "Medeni Durum", false}, {"ehliyet", F::DrivingLicence, "Sürücü Ehliyeti", false},
-        {"cinsiyet", F::Gender, "Cinsiyet", false},          {"askerlik", F::Military, "Askerlik Durumu", false},
-        {"linkedIn", F::LinkedIn, "LinkedIn", true},         {"site", F::WebSite, "İnternet Sitesi", true},
+        {"d_tarihi", F::BirthDate, "birthDate", false},          {"d_yeri", F::BirthPlace, "birthPlace", false},
+        {"m_durum", F::MaritalStatus, "maritalStatus", false},   {"ehliyet", F::DrivingLicence, "drivingLicence", false},
+        {"cinsiyet", F::Gender, "gender", false},                {"askerlik", F::Military, "military", false},
+        {"linkedIn", F::LinkedIn, "linkedIn", true},             {"site", F::WebSite, "webSite", true},
     };
     // a web site prints with its scheme, the form parsers take for an address
     auto value = [&](const Optional& opt) {
@@ -196,7 +229,7 @@ PersonalBlock personalBlock(PersonalLayout layout, const CvOptions& o, const dat
         for (const Optional& opt : optionals) {
             if (!wanted(opt))
                 continue;
-            const QString label = QString::fromUtf8(opt.label);
+            const QString label = words.label(QLatin1String(opt.label));
             if (opt.contact) {
                 entryA(true, label, value(opt), true);
             } else {
@@ -211,20 +244,20 @@ PersonalBlock personalBlock(PersonalLayout layout, const CvOptions& o, const dat
 
     const bool nameFirst = layout == PersonalLayout::NameFirst;
     if (nameFirst)
-        entryA(false, QStringLiteral("İsim "), person(data, "ad"), true);
+        entryA(false, words.label(QStringLiteral("name")), person(data, "ad"), true);
     if (!person(data, "adres").isEmpty())
-        entryA(nameFirst, QStringLiteral("Adres "),
+        entryA(nameFirst, words.label(QStringLiteral("address")),
                person(data, "adres") + u' ' + person(data, "posta_kodu") + u' ' + person(data, "il_ilce"), true);
     if (!person(data, "telefon").isEmpty())
-        entryA(true, QStringLiteral("Telefon "), person(data, "telefon"), true);
+        entryA(true, words.label(QStringLiteral("phone")), person(data, "telefon"), true);
     if (!person(data, "eposta").isEmpty())
-        entryA(true, QStringLiteral("E-Posta "), person(data, "eposta"), true);
+        entryA(true, words.label(QStringLiteral("email")), person(data, "eposta"), true);
     for (const Optional& opt : optionals)
         if (wanted(opt) && opt.contact)
-            entryA(true, QString::fromUtf8(opt.label), value(opt), true);
+            entryA(true, words.label(QLatin1String(opt.label)), value(opt), true);
     for (const Optional& opt : optionals)
         if (wanted(opt) && !opt.contact)
-            entryA(true, QString::fromUtf8(opt.label), person(data, opt.column), false);
+            entryA(true, words.label(QLatin1String(opt.label)), person(data, opt.column), false);
     return block;
 }
 
@@ -276,12 +309,17 @@ void prepareTemplate(Template& tmpl, const CvOptions& o, const data::ReportData&
         t.frame.color = o.sideTextColor;
     }
 
-    // 3. section titles
+    // 3. section titles, and the template's fixed phrases ("Talep
+    // edildiğinde verilecektir.") in the CV's language
+    const CvWords& words = cvWords(o.language);
+    tmpl.language = words.code;
+    const std::array<QString, SecCount> titles = o.printedTitles();
     for (int s = 0; s < SecCount; ++s) {
         const QString memo = d.titles.value(QLatin1String(data::sectionFacts(Section(s)).key));
         if (!memo.isEmpty())
-            p.object(memo).text = QStringList{o.titles[s]};
+            p.object(memo).text = QStringList{titles[size_t(s)]};
     }
+    translatePhrases(tmpl, words);
 
     // 4. shown sections; references may print "on request" instead of rows
     for (int s = 0; s < SecCount; ++s) {

@@ -6,6 +6,7 @@
 #include "render/model.h"
 
 #include <QColor>
+#include <QHash>
 #include <QString>
 #include <array>
 #include <stdexcept>
@@ -26,8 +27,16 @@ enum class PersonalField { BirthDate, BirthPlace, MaritalStatus, DrivingLicence,
 // controls hold when "HAZIRLA" is pressed. Defaults are the controls'
 // design state.
 struct CvOptions {
-    // Section titles, by Section (the captions of the section buttons).
+    // The CV's language: the code of a word table ("tr", "en").
+    QString language = QStringLiteral("tr");
+    // Section titles, by Section (the captions of the section buttons):
+    // the titles of a CV in the program's own language.
     std::array<QString, SecCount> titles = defaultTitles();
+    // Titles the user gave a CV in another language, by its code; a
+    // language without them prints its table's titles.
+    QHash<QString, std::array<QString, SecCount>> languageTitles;
+    // The titles a CV in `language` prints.
+    std::array<QString, SecCount> printedTitles() const;
     // "Göster" of each section from education on (by Section; the
     // personal and profile entries are not used).
     std::array<bool, SecCount> shown = allShown();

@@ -4,7 +4,7 @@
 //   sorelta-export [--db PATH] [--person SABITID] [--template N|FILE]
 //                  [--settings SET_CV] [--side-color #RRGGBB] [--side-text-color #RRGGBB]
 //                  [--top-color #RRGGBB] [--top-text-color #RRGGBB]
-//                  [--graph-style 0-2] [--image-format 0-1]
+//                  [--graph-style 0-2] [--image-format 0-1] [--language tr|en]
 //                  [--format pdf|docx|png|layout|json-resume] OUTPUT
 //
 //   sorelta-export --check-template FILE
@@ -12,6 +12,8 @@
 // json-resume (also chosen by a name ending in .resume.json) writes the
 // person as JSON Resume with the photo beside it; a plain .json is the
 // layout.
+// --language: the language of the words the CV writes itself (months,
+// labels, titles); without it, the person's stored choice, else Turkish.
 // --template N counts the templates as the design page lists them: the
 // built-in ones, then the template files beside the program and in the
 // user's folder; each file it leaves out is named on stderr in one line.
@@ -19,9 +21,11 @@
 // partial output left behind.
 #include "data/datalocation.h"
 #include "data/datamodule.h"
+#include "data/designchoices.h"
 #include "data/inifile.h"
 #include "data/savefile.h"
 #include "exchange/jsonresume.h"
+#include "render/cvlanguage.h"
 #include "render/cvsettings.h"
 #include "render/displaylist.h"
 #include "render/docxwriter.h"
@@ -58,6 +62,7 @@ struct Arguments {
     QString settings;
     QString format;
     QString output;
+    QString language;           // empty: the person's stored choice
     render::CvOptions options;
 };
 
@@ -78,11 +83,20 @@ int parseInt(const QString& option, const QString& v, int low, int high)
     return n;
 }
 
+// "tr, en"
+QString languageCodes()
+{
+    QStringList codes;
+    for (const auto& [code, name] : render::cvLanguages())
+        codes << code;
+    return codes.join(QLatin1String(", "));
+}
+
 const char kUsage[] =
     "usage: sorelta-export [--db PATH] [--person SABITID] [--template N|FILE]\n"
     "                      [--settings SET_CV] [--side-color #RRGGBB] [--side-text-color #RRGGBB]\n"
     "                      [--top-color #RRGGBB] [--top-text-color #RRGGBB]\n"
-    "                      [--graph-style 0-2] [--image-format 0-1]\n"
+    "                      [--graph-style 0-2] [--image-format 0-1] [--language tr|en]\n"
     "                      [--format pdf|docx|png|layout|json-resume] OUTPUT\n"
     "       sorelta-export --check-template FILE\n";
 
@@ -135,6 +149,11 @@ Arguments parseArguments(const QStringList& args)
             a.options.graphStyle = render::GraphStyle(parseInt(arg, v, 0, 2));
         else if (arg == u"--image-format")
             a.options.imageFormat = parseInt(arg, v, 0, 1) == 0 ? render::ImageFormat::Png : render::ImageFormat::Svg;
+        else if (arg == u"--language") {
+            if (!render::hasCvLanguage(v))
+                throw Failure(QStringLiteral("--language wants one of %1, not \"%2\"").arg(languageCodes(), v));
+            a.language = v;
+        }
         else if (arg == u"--format") {
             if (v != u"pdf" && v != u"docx" && v != u"png" && v != u"layout" && v != u"json-resume")
                 throw Failure(QStringLiteral("--format wants pdf, docx, png, layout or json-resume, not \"%1\"").arg(v));
@@ -272,6 +291,10 @@ int run(const QStringList& args)
 
     if (!a.settings.isEmpty())
         applySettings(a.settings, a.options);
+    a.options.language = !a.language.isEmpty() ? a.language
+        : dm.xPersonel()->isEmpty()             ? QString::fromLatin1(render::kDataLanguage)
+                                                : data::storedCvLanguage(*dm.database(),
+                                                                         dm.xPersonel()->asInteger(QStringLiteral("SabitID")));
     a.options.militaryFieldShown =
         dm.text(QStringLiteral("Personel"), 0, QStringLiteral("cinsiyet")) != QStringLiteral("Kadın");
 

@@ -6,6 +6,8 @@
 #include "app/cvoutput.h"
 #include "app/previewcontroller.h"
 #include "app/previewwindow.h"
+#include "data/database.h"
+#include "data/designchoices.h"
 #include "editors/designpage.h"
 #include "editors/messages.h"
 #include "render/layout.h"
@@ -16,6 +18,7 @@
 #include "render/writers.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +32,7 @@
 
 using namespace sorelta;
 using editors::Messages;
+using data::Statement;
 
 namespace {
 
@@ -475,4 +479,54 @@ TEST(PreviewWindow, FollowsAPersonChangeAndPreparesFromItsButton)
     QTest::mouseClick(f.win->prepareButton(), Qt::LeftButton);
     ASSERT_EQ(Messages::log().size(), 1);
     EXPECT_EQ(Messages::log().first().title, QStringLiteral("saveFile"));
+}
+
+// "CV dili": kept with each person, followed by the preview and HAZIRLA's
+// preparation; the stored values stay as they are.
+TEST(Preview, CvLanguageIsKeptPerPersonAndNeverChangesStoredValues)
+{
+    PreviewFixture f;
+    data::Dataset* jobs = f.dataM()->dataset(data::Section::Deneyim);
+    jobs->edit();
+    jobs->setValue(QStringLiteral("basla_ay"), QStringLiteral("Eylül"));
+    jobs->setValue(QStringLiteral("basla_yil"), QStringLiteral("2019"));
+    jobs->setValue(QStringLiteral("bitis_ay"), QStringLiteral("Devam ediyor"));
+    jobs->post();
+    f.settle();
+
+    QComboBox* language = f.design()->languageBox();
+    EXPECT_EQ(language->accessibleName(), QStringLiteral("CV dili"));
+    ASSERT_GE(language->count(), 2);
+    EXPECT_EQ(language->itemText(0), QStringLiteral("Türkçe"));
+    EXPECT_EQ(f.design()->options().language, QStringLiteral("tr"));
+    const QImage turkish = f.shownPicture();
+
+    language->setCurrentIndex(language->findData(QStringLiteral("en")));
+    f.settle();
+    EXPECT_EQ(f.design()->options().language, QStringLiteral("en"));
+    EXPECT_GT(differingShare(f.shownPicture(), turkish), 0.0);
+    EXPECT_LT(differingShare(f.shownPicture(), render::renderSheetImage(f.expectedList(1), 0, f.dpi())), 0.002);
+    QStringList printed;
+    for (const render::DisplayItem& it : f.expectedList(1).sheets.value(0).items)
+        printed << it.text.trimmed();
+    EXPECT_TRUE(printed.contains(QStringLiteral("September 2019 - Present"))) << qPrintable(printed.join(u'|'));
+    EXPECT_TRUE(printed.contains(QStringLiteral("WORK EXPERIENCE")));
+    // stored as before, in the database too
+    EXPECT_EQ(jobs->asString(QStringLiteral("bitis_ay")), QStringLiteral("Devam ediyor"));
+    data::Database& db = *f.dataM()->database();
+    Statement stored = db.prepare(QStringLiteral("SELECT basla_ay, bitis_ay FROM deneyim"));
+    ASSERT_TRUE(stored.step());
+    EXPECT_EQ(stored.column(0).toString(), QStringLiteral("Eylül"));
+    EXPECT_EQ(stored.column(1).toString(), QStringLiteral("Devam ediyor"));
+    EXPECT_EQ(data::storedCvLanguage(db, f.person), QStringLiteral("en"));
+
+    // another person chooses Turkish; the first one's CV stays English
+    const qint64 second = f.addPerson(QStringLiteral("MEHMET ÖZ"));
+    f.settle();
+    language->setCurrentIndex(language->findData(QStringLiteral("tr")));
+    f.settle();
+    EXPECT_EQ(data::storedCvLanguage(db, second), QStringLiteral("tr"));
+    ASSERT_TRUE(f.dataM()->xPersonel()->locate(f.person));
+    f.settle();
+    EXPECT_EQ(language->currentData().toString(), QStringLiteral("en"));
 }

@@ -2,8 +2,11 @@
 #include "shellfixture.h"
 
 #include "app/titlesdialog.h"
+#include "editors/designpage.h"
 #include "editors/messages.h"
 
+#include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -170,4 +173,46 @@ TEST(TitlesDialog, TypedTitlesAreCapitalisedTheTurkishWay)
         typeText(e, QStringLiteral("x"));
         EXPECT_EQ(e->text(), QStringLiteral("ali Xveli"));
     });
+}
+
+// The titles of an English CV are renamed apart from the buttons' captions
+// and come back after a restart ([Btn_en] of set.cv; [Btn] keeps its
+// meaning).
+TEST(TitlesDialog, EnglishTitlesAreRenamedApartAndSurviveARestart)
+{
+    TitlesFixture f;
+    f.show();
+    f.openModal([&] {
+        QComboBox* language = f.dialog()->languageBox();
+        EXPECT_EQ(language->accessibleName(), QStringLiteral("Başlıkların dili"));
+        language->setCurrentIndex(language->findData(QStringLiteral("en")));
+        runIdle();
+        EXPECT_EQ(f.edit(4)->text(), QStringLiteral("WORK EXPERIENCE"));
+        EXPECT_FALSE(f.resetEnabled());
+        EXPECT_FALSE(f.saveEnabled());
+        f.edit(4)->setText(QStringLiteral("CAREER"));
+        runIdle();
+        EXPECT_TRUE(f.saveEnabled());
+        EXPECT_TRUE(f.resetEnabled());
+        QTest::mouseClick(f.dialog()->saveButton(), Qt::LeftButton);
+        runIdle();
+        EXPECT_FALSE(f.saveEnabled());
+    });
+    // the Turkish titles, the buttons' captions, are untouched
+    EXPECT_EQ(f.window()->navigationButton(3)->text(), QStringLiteral("İŞ DENEYİMİ"));
+    EXPECT_EQ(f.window()->languageTitles().value(QStringLiteral("en"))[size_t(data::Section::Deneyim)],
+              QStringLiteral("CAREER"));
+    f.close();
+
+    ShellFixture again;
+    QFile::copy(f.dir.filePath(QStringLiteral("set.cv")), again.dir.filePath(QStringLiteral("set.cv")));
+    again.show();
+    EXPECT_EQ(again.window()->navigationButton(3)->text(), QStringLiteral("İŞ DENEYİMİ"));
+    const auto titles = again.window()->languageTitles().value(QStringLiteral("en"));
+    EXPECT_EQ(titles[size_t(data::Section::Deneyim)], QStringLiteral("CAREER"));
+    EXPECT_EQ(titles[size_t(data::Section::Egitim)], QStringLiteral("EDUCATION"));
+    editors::DesignOptions english;
+    english.language = QStringLiteral("en");
+    EXPECT_EQ(again.window()->cvOptions(english).printedTitles()[size_t(data::Section::Deneyim)],
+              QStringLiteral("CAREER"));
 }

@@ -30,6 +30,7 @@ DesignChoices someChoices()
     c.graphStyle = QStringLiteral("Çizgi");
     c.imageFormat = QStringLiteral("SVG");
     c.outputFormat = 1;
+    c.language = QStringLiteral("en");
     return c;
 }
 
@@ -110,4 +111,50 @@ TEST(DesignChoices, OutOfRangeValuesReadSafely)
     EXPECT_TRUE(c->templateSource.isEmpty());
     EXPECT_EQ(c->graphStyle.size(), 1000);
     EXPECT_EQ(c->outputFormat, 0); // only 1 means DOCX
+}
+
+// A file whose table is from before the CV language: read as it is (the
+// exporter never changes a file), then given the column; every stored
+// choice stays and reads as a Turkish CV.
+TEST(DesignChoices, TableWithoutLanguageKeepsItsRowsAsTurkish)
+{
+    TestDir dir;
+    createDatabaseFile(QStringLiteral("datacv.db"));
+    Database db(QStringLiteral("datacv.db"));
+    db.exec(QStringLiteral("DROP TABLE tasarim"));
+    db.exec(QStringLiteral("CREATE TABLE tasarim (ID INTEGER PRIMARY KEY, sablon TEXT, sol_renk VARCHAR(9), "
+                           "sol_yazi VARCHAR(9), ust_renk VARCHAR(9), ust_yazi VARCHAR(9), grafik VARCHAR(20), "
+                           "resim_tipi VARCHAR(10), cikti INTEGER)"));
+    db.exec(QStringLiteral("INSERT INTO tasarim VALUES (4, 'x.json', '#112233', '#ffffff', '#3399ff', '#000000', "
+                           "'Çizgi', 'SVG', 1)"));
+    DesignChoices old = someChoices();
+    old.templateSource = QStringLiteral("x.json");
+    old.language = QStringLiteral("tr");
+
+    const QStringList before = schemaRows(db);
+    EXPECT_EQ(loadDesignChoices(db, 4), old);
+    EXPECT_EQ(storedCvLanguage(db, 4), QStringLiteral("tr"));
+    EXPECT_EQ(schemaRows(db), before);
+
+    ensureDesignChoicesTable(db);
+    ensureDesignChoicesTable(db);
+    EXPECT_EQ(loadDesignChoices(db, 4), old);
+    old.language = QStringLiteral("en");
+    saveDesignChoices(db, 4, old);
+    EXPECT_EQ(storedCvLanguage(db, 4), QStringLiteral("en"));
+    EXPECT_EQ(storedCvLanguage(db, 99), QStringLiteral("tr"));
+}
+
+TEST(DesignChoices, LanguageThatIsNoCodeReadsAsTurkish)
+{
+    TestDir dir;
+    createDatabaseFile(QStringLiteral("datacv.db"));
+    Database db(QStringLiteral("datacv.db"));
+    for (const char* stored : {"", "en'); DROP TABLE x; --", "çok uzun bir dil adı"}) {
+        db.exec(QStringLiteral("DELETE FROM tasarim"));
+        Statement st = db.prepare(QStringLiteral("INSERT INTO tasarim (ID, dil) VALUES (5, ?)"));
+        st.bind(1, QString::fromUtf8(stored));
+        st.step();
+        EXPECT_EQ(storedCvLanguage(db, 5), QStringLiteral("tr")) << stored;
+    }
 }

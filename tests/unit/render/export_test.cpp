@@ -183,6 +183,7 @@ TEST(Export, FailuresExitOneWithOneLineAndNoFile)
         {{QStringLiteral("cv.txt")}, "--format", "cv.txt"},
         {{QStringLiteral("--settings"), QStringLiteral("none.cv"), QStringLiteral("cv.pdf")}, "none.cv", "cv.pdf"},
         {{QStringLiteral("--bogus"), QStringLiteral("1"), QStringLiteral("cv.pdf")}, "--bogus", "cv.pdf"},
+        {{QStringLiteral("--language"), QStringLiteral("de"), QStringLiteral("cv.pdf")}, "tr, en", "cv.pdf"},
         {{}, "OUTPUT", ""},
     };
     for (const Case& c : cases) {
@@ -200,6 +201,49 @@ TEST(Export, FailuresExitOneWithOneLineAndNoFile)
     EXPECT_EQ(r.code, 1);
     EXPECT_FALSE(QFile::exists(QStringLiteral("cv.pdf")));
     EXPECT_TRUE(QDir().entryList(QDir::Files).filter(QStringLiteral(".pdf")).isEmpty());
+}
+
+// --language, else the person's stored choice, else Turkish; a file from
+// before the stored language is read as it is and not changed.
+TEST(Export, LanguageFromTheOptionElseTheStoredChoice)
+{
+    TestDir dir;
+    makeDatabase(QStringLiteral("datacv.db"));
+    const auto exportAs = [](const QStringList& extra) {
+        const Result r = exportCv(QStringList{QStringLiteral("--person"), QStringLiteral("2"), QStringLiteral("--graph-style"),
+                                              QStringLiteral("2")} + extra + QStringList{QStringLiteral("cv.json")});
+        EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+        const QJsonArray list = items(QStringLiteral("cv.json"));
+        return item(list, QStringLiteral("M_Dil")).value(QLatin1String("text")).toString() + u'|'
+            + item(list, QStringLiteral("M_Dil_Seviye")).value(QLatin1String("text")).toString();
+    };
+    const QString turkish = QStringLiteral("DİLLER|Ana dil");
+    const QString english = QStringLiteral("LANGUAGES|Native");
+    EXPECT_EQ(exportAs({}), turkish);
+    EXPECT_EQ(exportAs({QStringLiteral("--language"), QStringLiteral("en")}), english);
+    {
+        data::Database db(QStringLiteral("datacv.db"));
+        db.exec(QStringLiteral("INSERT INTO tasarim (ID, dil) VALUES (2, 'en')"));
+    }
+    EXPECT_EQ(exportAs({}), english);
+    EXPECT_EQ(exportAs({QStringLiteral("--language"), QStringLiteral("tr")}), turkish);
+
+    const auto schema = [] {
+        data::Database db(QStringLiteral("datacv.db"));
+        data::Statement st = db.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'tasarim'"));
+        return st.step() ? st.column(0).toString() : QString();
+    };
+    {
+        data::Database db(QStringLiteral("datacv.db"));
+        db.exec(QStringLiteral("DROP TABLE tasarim"));
+        db.exec(QStringLiteral("CREATE TABLE tasarim (ID INTEGER PRIMARY KEY, sablon TEXT, sol_renk VARCHAR(9), "
+                               "sol_yazi VARCHAR(9), ust_renk VARCHAR(9), ust_yazi VARCHAR(9), grafik VARCHAR(20), "
+                               "resim_tipi VARCHAR(10), cikti INTEGER)"));
+        db.exec(QStringLiteral("INSERT INTO tasarim (ID, cikti) VALUES (2, 0)"));
+    }
+    const QString before = schema();
+    EXPECT_EQ(exportAs({}), turkish);
+    EXPECT_EQ(schema(), before);
 }
 
 TEST(Export, TemplateFilesAreCheckedAndUsed)
