@@ -409,19 +409,19 @@ TEST_P(PdfStructure, TreeTextOutlineAndFileAreSound)
             --parent;
         ASSERT_GE(parent, 0);
         EXPECT_EQ(tree[parent].type, QStringLiteral("L"));
-        QVector<const Node*> kidsOf;
-        for (int j = i + 1; j < tree.size() && tree[j].depth > tree[i].depth; ++j)
-            if (kidsOf.isEmpty() || tree[j].depth == kidsOf.first()->depth)
-                kidsOf << &tree[j];
         QStringList shape;
-        for (const Node* k : kidsOf)
-            shape << k->type;
+        QString body; // the body's text, a link's in it too
+        for (int j = i + 1; j < tree.size() && tree[j].depth > tree[i].depth; ++j) {
+            if (tree[j].depth == tree[i + 1].depth)
+                shape << tree[j].type;
+            if (shape.last() == QLatin1String("LBody"))
+                body += tree[j].text;
+        }
         EXPECT_EQ(shape, (QStringList{QStringLiteral("Lbl"), QStringLiteral("LBody")}));
-        if (kidsOf.size() == 2)
-            bodies << kidsOf[1]->text.simplified();
+        bodies << withoutSpace(body);
     }
     for (const QString& item : bulleted)
-        EXPECT_TRUE(bodies.contains(item)) << qPrintable(item) << " not a list item: " << qPrintable(bodies.join(u'|'));
+        EXPECT_TRUE(bodies.contains(withoutSpace(item))) << qPrintable(item) << " not a list item: " << qPrintable(bodies.join(u'|'));
     if (number != 3) { // template 3 draws no bullets
         EXPECT_GE(bulleted.size(), 6);
     }
