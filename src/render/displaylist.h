@@ -65,6 +65,10 @@ struct DisplayItem {
     QLineF line;
     QColor lineColor;
     double lineWidth = 1.0;
+    // The drawn bullet of a line of the memo that follows it: that line is
+    // an item of a list (a side list's language, skill or hobby), unless
+    // the memo is a contact line, where the bullet is only decoration.
+    bool bullet = false;
 };
 
 struct Sheet {

@@ -124,6 +124,7 @@ QVector<DisplayItem> takeBullets(DisplayItem& item, QPointF topLeft)
         square.line = QLineF(glyph.left(), glyph.center().y(), glyph.right(), glyph.center().y());
         square.lineColor = item.textColor.isValid() ? item.textColor : QColor(Qt::black);
         square.lineWidth = glyph.height();
+        square.bullet = true;
         out.append(square);
         run.text.remove(0, bullet.size());
         run.baseline.rx() += advance;

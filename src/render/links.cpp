@@ -30,15 +30,22 @@ bool knownTopLevel(QStringView label)
     return false;
 }
 
-bool isHostChar(QChar c)
+bool isAsciiHostChar(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-'
         || c == u'.';
 }
 
+// A host name may have letters of any alphabet ("örnek.com.tr"): the file
+// writers give it to readers in its ASCII form, as QUrl encodes it.
+bool isHostChar(QChar c)
+{
+    return isAsciiHostChar(c) || (c.unicode() >= 0x80 && c.isLetterOrNumber());
+}
+
 bool isLocalChar(QChar c)
 {
-    return isHostChar(c) || c == u'_' || c == u'+' || c == u'%';
+    return isAsciiHostChar(c) || c == u'_' || c == u'+' || c == u'%';
 }
 
 // Characters that end a sentence or close a bracket: not part of an address

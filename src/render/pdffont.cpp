@@ -1,6 +1,8 @@
 #include "render/pdffont.h"
 
 #include <QCryptographicHash>
+#include <QFont>
+#include <QFontDatabase>
 #include <QMutex>
 #include <QVarLengthArray>
 #include <QtEndian>
@@ -302,6 +304,51 @@ bool FontSet::use(Font& f, const QVector<quint32>& glyphs, const QString& text, 
             exact = false;
     }
     return exact;
+}
+
+QRawFont FontSet::fallback(char32_t c, const QRawFont& like)
+{
+    static QMutex mutex;
+    static QHash<char32_t, QString> families; // empty: no font has it
+    QString family;
+    {
+        QMutexLocker lock(&mutex);
+        auto it = families.constFind(c);
+        if (it == families.constEnd()) {
+            // the fonts fontconfig would choose for the family come first,
+            // then every other installed one
+            QStringList candidates = QFontDatabase::families();
+            const QStringList preferred = {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans"),
+                                           QStringLiteral("Noto Sans Symbols"), QStringLiteral("Noto Sans Symbols2"),
+                                           QStringLiteral("FreeSans")};
+            for (auto p = preferred.crbegin(); p != preferred.crend(); ++p)
+                if (candidates.removeAll(*p) > 0)
+                    candidates.prepend(*p);
+            for (const QString& name : candidates) {
+                QFont font(name);
+                font.setStyleStrategy(QFont::NoFontMerging);
+                const QRawFont raw = QRawFont::fromFont(font);
+                if (raw.isValid() && raw.familyName() == name && raw.supportsCharacter(c) &&
+                    !raw.fontTable("cmap").isEmpty()) {
+                    family = name;
+                    break;
+                }
+            }
+            families.insert(c, family);
+        } else {
+            family = *it;
+        }
+    }
+    if (family.isEmpty())
+        return QRawFont();
+    QFont font(family);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    font.setWeight(QFont::Weight(like.weight()));
+    font.setStyle(like.style());
+    font.setPixelSize(1);
+    QRawFont raw = QRawFont::fromFont(font);
+    raw.setPixelSize(like.pixelSize());
+    return raw.supportsCharacter(c) ? raw : QRawFont();
 }
 
 double FontSet::advance(const Font& f, quint32 glyph) const

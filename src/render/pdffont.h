@@ -44,6 +44,10 @@ public:
     // map says so, and the answer is false.
     bool use(Font& f, const QVector<quint32>& glyphs, const QString& text, bool whole = true);
 
+    // An installed font, at the size of `like`, that has a glyph for `c`;
+    // invalid when none has. Looked for once per character and process.
+    static QRawFont fallback(char32_t c, const QRawFont& like);
+
     // Advance of a glyph in thousandths of the font size.
     double advance(const Font& f, quint32 glyph) const;
 

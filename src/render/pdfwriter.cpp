@@ -15,6 +15,7 @@
 #include "render/pdfgraphics.h"
 #include "render/sheetpainter.h"
 #include "render/textlayout.h"
+#include "render/xmltext.h"
 #include "sorelta_version.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -70,6 +71,7 @@ struct Element {
     QVector<Kid> kids;
     QString alt;
     QRectF bbox;        // points, for figures
+    QByteArray numbering; // lists: how their labels count ("Square", "Decimal")
     int object = 0;
 };
 
@@ -108,11 +110,19 @@ QDateTime documentTime()
 
 QByteArray xmlEscaped(const QString& s)
 {
-    return s.toHtmlEscaped().toUtf8();
+    return xmlText(s).toUtf8();
 }
 
-QByteArray uriBytes(const QString& href)
+// An address as a PDF's URI: ASCII, a host in other letters ("örnek.com.tr")
+// in its IDNA form, as QUrl encodes it; an e-mail address's domain too.
+QByteArray uriBytes(QString href)
 {
+    if (href.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) {
+        const qsizetype at = href.lastIndexOf(u'@');
+        const QByteArray ace = at > 0 ? QUrl::toAce(href.mid(at + 1)) : QByteArray();
+        if (!ace.isEmpty())
+            href = href.left(at + 1) + QString::fromLatin1(ace);
+    }
     const QUrl url(href, QUrl::TolerantMode);
     QByteArray out = url.isValid() ? url.toEncoded() : QUrl::toPercentEncoding(href, ":/?#[]@!$&'()*+,;=%");
     for (const char c : out)
@@ -209,7 +219,11 @@ std::optional<PlainPng> plainPng(const QByteArray& file)
 class Writer {
 public:
     Writer(const DisplayList& list, const QString& title)
-        : m_list(list), m_title(list.title.isEmpty() ? title : list.title), m_fonts(m_file), m_images(kImageDpi)
+        : m_list(list)
+        , m_title(xmlChars(list.title.isEmpty() ? title : list.title))
+        , m_author(xmlChars(list.author))
+        , m_fonts(m_file)
+        , m_images(kImageDpi)
     {
     }
 
@@ -226,6 +240,8 @@ private:
     // drawing
     void item(const DisplayItem& it);
     void memo(const DisplayItem& it);
+    void listItems(const DisplayItem& it, const QFont& regular, const QFont& bold, const QColor& color);
+    void drawBullets();
     void richText(const DisplayItem& it);
     void picture(const DisplayItem& it);
     void line(const DisplayItem& it);
@@ -242,7 +258,10 @@ private:
     QByteArray metadata(const QDateTime& time) const;
 
     const DisplayList& m_list;
+    // the information dictionary says what the XMP says: both without the
+    // characters XML cannot hold
     QString m_title;
+    QString m_author;
     File m_file;
     FontSet m_fonts;
     ImageStore m_images;
@@ -267,6 +286,14 @@ private:
     bool m_textRgbSet = false;
     const FontSet::Font* m_textFont = nullptr;
     double m_textSize = 0;
+    // side lists: the bullets waiting for the memo after them, the list
+    // being written (element and section; -1: none), and the item bodies the
+    // last memo opened, by the line they start on (px), for the figures
+    // (levels) beside them
+    QVector<const DisplayItem*> m_bullets;
+    int m_sideList = -1;
+    int m_sideListSection = -1;
+    QVector<QPair<double, int>> m_bodies;
 };
 
 int Writer::element(const QByteArray& type, int parent)
@@ -322,22 +349,77 @@ QRectF Writer::glyphs(const QList<QGlyphRun>& runs, QPointF offset, const QColor
                       bool lineEnd, const QByteArray& tag, int owner, bool& open)
 {
     QRectF box;
-    bool exactGlyphs = runs.size() == 1;
     struct Prepared {
         FontSet::Font* font;
         QGlyphRun run;
     };
     QVector<Prepared> prepared;
+    // glyph 0 (.notdef) shows no character, only a box: a character the
+    // shaping font lacks is drawn from an installed font that has it, or,
+    // where none has, left blank with its text said by the sequence
+    bool replaced = false;
     for (const QGlyphRun& run : runs) {
-        FontSet::Font* f = m_fonts.font(run.rawFont());
-        if (!f)
-            continue;
-        const QVector<quint32> ids = run.glyphIndexes();
+        QVector<quint32> ids = run.glyphIndexes();
         if (ids.isEmpty())
             continue;
-        exactGlyphs = m_fonts.use(*f, ids, text, runs.size() == 1) && exactGlyphs;
-        prepared.append(Prepared{f, run});
+        FontSet::Font* f = m_fonts.font(run.rawFont());
+        if (!f) {
+            replaced = true; // a font that cannot be embedded: its text is said by the sequence
+            continue;
+        }
+        if (!ids.contains(0)) {
+            prepared.append(Prepared{f, run});
+            continue;
+        }
+        replaced = true;
+        QVector<char32_t> missing;
+        for (const char32_t c : text.toUcs4()) {
+            if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control ||
+                QChar::category(c) == QChar::Other_Format)
+                continue;
+            bool shown = false;
+            for (const QGlyphRun& r : runs)
+                shown = shown || r.rawFont().supportsCharacter(c);
+            if (!shown)
+                missing.append(c);
+        }
+        const QVector<QPointF> pos = run.positions();
+        QVector<quint32> kept;
+        QVector<QPointF> keptPos;
+        const QVector<quint32> blank = run.rawFont().glyphIndexesForString(QStringLiteral(" "));
+        qsizetype nextMissing = 0;
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            if (ids[i] != 0) {
+                kept.append(ids[i]);
+                keptPos.append(pos.value(i));
+                continue;
+            }
+            const char32_t c = missing.value(nextMissing++, 0);
+            const QRawFont other = c ? FontSet::fallback(c, run.rawFont()) : QRawFont();
+            FontSet::Font* of = other.isValid() ? m_fonts.font(other) : nullptr;
+            const QVector<quint32> otherIds = of ? other.glyphIndexesForString(QString::fromUcs4(&c, 1)) : QVector<quint32>();
+            if (of && otherIds.size() == 1 && otherIds.first() != 0) {
+                QGlyphRun single;
+                single.setRawFont(other);
+                single.setGlyphIndexes(otherIds);
+                single.setPositions({pos.value(i)});
+                prepared.append(Prepared{of, single});
+            } else if (blank.size() == 1 && blank.first() != 0) {
+                // nothing to draw it with: a blank holds its place
+                kept.append(blank.first());
+                keptPos.append(pos.value(i));
+            }
+        }
+        if (kept.isEmpty())
+            continue;
+        QGlyphRun rest = run;
+        rest.setGlyphIndexes(kept);
+        rest.setPositions(keptPos);
+        prepared.append(Prepared{f, rest});
     }
+    bool exactGlyphs = !replaced && prepared.size() == 1;
+    for (Prepared& p : prepared)
+        exactGlyphs = m_fonts.use(*p.font, p.run.glyphIndexes(), text, !replaced && prepared.size() == 1) && exactGlyphs;
     if (prepared.isEmpty())
         return box;
     const bool exact = exactGlyphs && !lineEnd;
@@ -523,15 +605,21 @@ void Writer::memo(const DisplayItem& it)
         }
         endArtifact();
     }
-    if (it.runs.isEmpty())
+    // blanks alone say nothing: no element for them
+    if (std::all_of(it.runs.cbegin(), it.runs.cend(), [](const TextRun& r) { return r.text.trimmed().isEmpty(); }))
         return;
+    const QFont regular = makeFont(it.fontFamily, it.fontPointSize, false);
+    const QFont bold = makeFont(it.fontFamily, it.fontPointSize, true);
+    const QColor color = it.textColor.isValid() ? it.textColor : QColor(Qt::black);
+    if (!m_bullets.isEmpty() && it.role == ItemRole::Content && it.section >= 0) {
+        listItems(it, regular, bold, color);
+        return;
+    }
+    m_sideList = -1;
     const QByteArray tag = tagFor(it.role);
     const int owner = element(tag, 0);
     if (it.role == ItemRole::Title && !it.text.trimmed().isEmpty())
         m_outline.append(OutlineEntry{it.text.simplified(), m_pageIndex, it.rect.top()});
-    const QFont regular = makeFont(it.fontFamily, it.fontPointSize, false);
-    const QFont bold = makeFont(it.fontFamily, it.fontPointSize, true);
-    const QColor color = it.textColor.isValid() ? it.textColor : QColor(Qt::black);
     bool open = false;
     for (int i = 0; i < it.runs.size(); ++i) {
         const TextRun& run = it.runs[i];
@@ -565,6 +653,99 @@ void Writer::memo(const DisplayItem& it)
     }
     if (open)
         endContent();
+}
+
+// A memo whose lines start with drawn bullets: each such line starts an
+// item of a list (L, LI), its bullet the item's label (Lbl) and its text
+// the body (LBody). Items of one section that follow each other make one
+// list, also over several memos (one per language or skill).
+void Writer::listItems(const DisplayItem& it, const QFont& regular, const QFont& bold, const QColor& color)
+{
+    if (m_sideList < 0 || m_sideListSection != it.section) {
+        m_sideList = element("L", 0);
+        m_elements[m_sideList].numbering = "Square";
+        m_sideListSection = it.section;
+    }
+    // each bullet to the line it stands before
+    QVector<double> lines;
+    for (const TextRun& r : it.runs)
+        if (!r.text.isEmpty() && (lines.isEmpty() || lines.last() != r.baseline.y()))
+            lines.append(r.baseline.y());
+    QHash<int, const DisplayItem*> bulletOf; // line -> its bullet
+    for (const DisplayItem* b : std::as_const(m_bullets)) {
+        int best = -1;
+        for (int l = 0; l < lines.size(); ++l) {
+            const double d = std::abs(it.rect.top() + lines[l] - b->rect.bottom());
+            if (!bulletOf.contains(l) && (best < 0 || d < std::abs(it.rect.top() + lines[best] - b->rect.bottom())))
+                best = l;
+        }
+        if (best >= 0)
+            bulletOf.insert(best, b);
+    }
+    m_bullets.clear();
+
+    QByteArray& ops = m_page->ops;
+    int body = -1;
+    bool open = false;
+    int line = -1;
+    double lineY = 0;
+    for (int i = 0; i < it.runs.size(); ++i) {
+        const TextRun& run = it.runs[i];
+        if (run.text.isEmpty())
+            continue;
+        if (line < 0 || run.baseline.y() != lineY) {
+            ++line;
+            lineY = run.baseline.y();
+            if (body < 0 || bulletOf.contains(line)) {
+                if (open)
+                    endContent();
+                open = false;
+                const int li = element("LI", m_sideList);
+                if (const DisplayItem* b = bulletOf.value(line)) {
+                    const int label = element("Lbl", li);
+                    beginContent("Lbl", label);
+                    ops += "q\n" + strokeColor(b->lineColor) + num(b->lineWidth) + " w 0 J\n" + num(b->line.x1()) +
+                           ' ' + num(b->line.y1()) + " m " + num(b->line.x2()) + ' ' + num(b->line.y2()) + " l S\nQ\n";
+                    endContent();
+                }
+                body = element("LBody", li);
+                m_bodies.append({it.rect.top() + lineY, body});
+            }
+        }
+        const QList<QGlyphRun> shaped = shapeRun(run.text, run.bold ? bold : regular);
+        const QPointF at = it.rect.topLeft() + run.baseline;
+        bool lineEnd = false;
+        if (!run.text.back().isSpace())
+            for (int j = i + 1; j < it.runs.size(); ++j)
+                if (!it.runs[j].text.isEmpty()) {
+                    lineEnd = it.runs[j].baseline.y() != run.baseline.y();
+                    break;
+                }
+        if (run.href.isEmpty()) {
+            glyphs(shaped, at, color, run.text, lineEnd, "LBody", body, open);
+            continue;
+        }
+        if (open)
+            endContent();
+        open = false;
+        const int link = element("Link", body);
+        bool linkOpen = false;
+        const QRectF box = glyphs(shaped, at, color, run.text, lineEnd, "Link", link, linkOpen);
+        if (linkOpen)
+            endContent();
+        if (!box.isEmpty())
+            addLink(Link{box, run.href, run.text, link});
+    }
+    if (open)
+        endContent();
+}
+
+// Bullets no list item took: decoration.
+void Writer::drawBullets()
+{
+    const QVector<const DisplayItem*> left = std::exchange(m_bullets, {});
+    for (const DisplayItem* b : left)
+        item(*b);
 }
 
 // The bullet or number Qt's document layout draws before a list item, drawn
@@ -630,6 +811,22 @@ void listMarker(QByteArray& ops, const QTextBlock& b, QPointF origin, const QCol
     }
 }
 
+// How a list's labels count, as its structure element says it.
+QByteArray listNumbering(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListDisc: return "Disc";
+    case QTextListFormat::ListCircle: return "Circle";
+    case QTextListFormat::ListSquare: return "Square";
+    case QTextListFormat::ListDecimal: return "Decimal";
+    case QTextListFormat::ListLowerAlpha: return "LowerAlpha";
+    case QTextListFormat::ListUpperAlpha: return "UpperAlpha";
+    case QTextListFormat::ListLowerRoman: return "LowerRoman";
+    case QTextListFormat::ListUpperRoman: return "UpperRoman";
+    default: return "None";
+    }
+}
+
 void Writer::richText(const DisplayItem& it)
 {
     if (!it.document)
@@ -639,6 +836,7 @@ void Writer::richText(const DisplayItem& it)
     const QPointF origin = it.rect.topLeft() + it.documentOrigin;
     const QColor defaultColor = it.textColor.isValid() ? it.textColor : QColor(Qt::black);
     const QRectF clip = it.clip.isNull() ? QRectF() : it.clip.translated(-origin);
+    m_sideList = -1;
     const QTextList* currentList = nullptr;
     int listElement = -1;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
@@ -658,12 +856,17 @@ void Writer::richText(const DisplayItem& it)
         if (lines.isEmpty())
             continue;
 
-        // the block's element: a paragraph, or an item of a list
+        // the block's element: a paragraph, or an item of a list; a
+        // paragraph of blanks alone says nothing and makes none
         const QTextList* list = b.textList();
+        if (!list && b.text().trimmed().isEmpty())
+            continue;
         int content = -1;
         if (list) {
-            if (list != currentList || listElement < 0)
+            if (list != currentList || listElement < 0) {
                 listElement = element("L", 0);
+                m_elements[listElement].numbering = listNumbering(list->format().style());
+            }
             currentList = list;
             const int li = element("LI", listElement);
             if (lines.first() == 0) {
@@ -731,6 +934,12 @@ void Writer::richText(const DisplayItem& it)
                         addLink(Link{box, href, piece.trimmed(), link});
                 }
                 if ((cf.fontUnderline() || cf.fontStrikeOut()) && !box.isEmpty()) {
+                    // the rules are decoration: an artifact, outside the
+                    // text's own sequence (which may be open still)
+                    if (open)
+                        endContent();
+                    open = false;
+                    beginArtifact();
                     const QFontMetricsF fm(cf.font(), measureDevice());
                     const double baseline = at.y() + l.y() + l.ascent();
                     auto rule = [&](double y) {
@@ -741,6 +950,7 @@ void Writer::richText(const DisplayItem& it)
                         rule(baseline + fm.underlinePos() - fm.lineWidth() / 2);
                     if (cf.fontStrikeOut())
                         rule(baseline - fm.strikeOutPos() - fm.lineWidth() / 2);
+                    endArtifact();
                 }
             }
         }
@@ -980,10 +1190,30 @@ void Writer::line(const DisplayItem& it)
 
 void Writer::writeStructure(int root)
 {
+    // an element with nothing under it (a description left empty, a line
+    // the clip hides) is left out: it would tell a reader of a paragraph
+    // that is not there
+    std::vector<char> alive(size_t(m_elements.size()), 0);
+    std::function<bool(int)> holds = [&](int i) {
+        if (alive[size_t(i)])
+            return alive[size_t(i)] > 0;
+        alive[size_t(i)] = -1;
+        bool any = false;
+        for (const Kid& k : m_elements[i].kids)
+            any = (k.kind == Kid::Element ? holds(k.value) : true) || any;
+        alive[size_t(i)] = any ? 1 : -1;
+        return any;
+    };
+    for (int i = 0; i < m_elements.size(); ++i)
+        holds(i);
+    alive[0] = 1; // the document element, even of an empty CV
     // object numbers first, so elements can name their parents and kids
-    for (Element& e : m_elements)
-        e.object = m_file.reserve();
+    for (int i = 0; i < m_elements.size(); ++i)
+        if (alive[size_t(i)] > 0)
+            m_elements[i].object = m_file.reserve();
     for (int i = 0; i < m_elements.size(); ++i) {
+        if (alive[size_t(i)] <= 0)
+            continue;
         const Element& e = m_elements[i];
         QByteArray body = "<</Type/StructElem/S/" + e.type + "/P " +
                           ref(e.parent >= 0 ? m_elements[e.parent].object : root);
@@ -994,11 +1224,14 @@ void Writer::writeStructure(int root)
         if (!e.bbox.isNull())
             body += "/A<</O/Layout/BBox[" + num(e.bbox.left()) + ' ' + num(e.bbox.top()) + ' ' + num(e.bbox.right()) +
                     ' ' + num(e.bbox.bottom()) + "]>>";
+        if (!e.numbering.isEmpty())
+            body += "/A<</O/List/ListNumbering/" + e.numbering + ">>";
         body += "/K[";
         for (const Kid& k : e.kids) {
             switch (k.kind) {
             case Kid::Element:
-                body += ref(m_elements[k.value].object) + ' ';
+                if (alive[size_t(k.value)] > 0)
+                    body += ref(m_elements[k.value].object) + ' ';
                 break;
             case Kid::Content:
                 if (k.page == e.page)
@@ -1066,15 +1299,36 @@ QByteArray Writer::metadata(const QDateTime& time) const
                    "xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\">\n"
                    "<dc:format>application/pdf</dc:format>\n";
     x += "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" + xmlEscaped(m_title) + "</rdf:li></rdf:Alt></dc:title>\n";
-    if (!m_list.author.isEmpty())
-        x += "<dc:creator><rdf:Seq><rdf:li>" + xmlEscaped(m_list.author) + "</rdf:li></rdf:Seq></dc:creator>\n";
+    if (!m_author.isEmpty())
+        x += "<dc:creator><rdf:Seq><rdf:li>" + xmlEscaped(m_author) + "</rdf:li></rdf:Seq></dc:creator>\n";
     if (!m_list.language.isEmpty())
         x += "<dc:language><rdf:Bag><rdf:li>" + xmlEscaped(m_list.language) + "</rdf:li></rdf:Bag></dc:language>\n";
     x += "<xmp:CreatorTool>" + QByteArray(kCreator) + "</xmp:CreatorTool>\n";
     x += "<xmp:CreateDate>" + date + "</xmp:CreateDate>\n<xmp:ModifyDate>" + date + "</xmp:ModifyDate>\n";
     x += "<pdf:Producer>" + QByteArray(kProducer) + "</pdf:Producer>\n";
     x += "<pdfaid:part>2</pdfaid:part>\n<pdfaid:conformance>B</pdfaid:conformance>\n";
-    x += "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n";
+    x += "</rdf:Description>\n";
+    // the accessible-file identifier, and the description of its schema
+    // that an archival file needs for a namespace outside its own list
+    x += "<rdf:Description rdf:about=\"\" xmlns:pdfuaid=\"http://www.aiim.org/pdfua/ns/id/\">\n"
+         "<pdfuaid:part>1</pdfuaid:part>\n"
+         "</rdf:Description>\n"
+         "<rdf:Description rdf:about=\"\" xmlns:pdfaExtension=\"http://www.aiim.org/pdfa/ns/extension/\" "
+         "xmlns:pdfaSchema=\"http://www.aiim.org/pdfa/ns/schema#\" "
+         "xmlns:pdfaProperty=\"http://www.aiim.org/pdfa/ns/property#\">\n"
+         "<pdfaExtension:schemas><rdf:Bag><rdf:li rdf:parseType=\"Resource\">\n"
+         "<pdfaSchema:schema>PDF/UA Universal Accessibility Schema</pdfaSchema:schema>\n"
+         "<pdfaSchema:namespaceURI>http://www.aiim.org/pdfua/ns/id/</pdfaSchema:namespaceURI>\n"
+         "<pdfaSchema:prefix>pdfuaid</pdfaSchema:prefix>\n"
+         "<pdfaSchema:property><rdf:Seq><rdf:li rdf:parseType=\"Resource\">\n"
+         "<pdfaProperty:name>part</pdfaProperty:name>\n"
+         "<pdfaProperty:valueType>Integer</pdfaProperty:valueType>\n"
+         "<pdfaProperty:category>internal</pdfaProperty:category>\n"
+         "<pdfaProperty:description>Part of ISO 14289 the file conforms to</pdfaProperty:description>\n"
+         "</rdf:li></rdf:Seq></pdfaSchema:property>\n"
+         "</rdf:li></rdf:Bag></pdfaExtension:schemas>\n"
+         "</rdf:Description>\n";
+    x += "</rdf:RDF>\n</x:xmpmeta>\n";
     // room to edit the packet in place
     x += QByteArray(20, ' ') + "\n<?xpacket end=\"w\"?>";
     return x;
@@ -1116,17 +1370,43 @@ QByteArray Writer::write()
             QRectF rect;
             QVector<Kid> kids;
             int section = -1;
+            QVector<QPair<double, int>> bodies; // list items: a figure goes into the one on its row
         };
         QVector<Slot> textSlots;
         QVector<Kid> early;
         QVector<QPair<Kid, QRectF>> figures;
-        for (const DisplayItem& it : m_list.sheets[s].items) {
+        // a bullet is drawn by the memo whose line it stands before, as the
+        // label of a list item (the memo draws it as decoration where its
+        // lines are no list)
+        const QVector<DisplayItem>& items = m_list.sheets[s].items;
+        QHash<int, QVector<const DisplayItem*>> bulletsOf; // memo -> its bullets
+        QSet<int> drawnByMemo;
+        for (int b = 0; b < items.size(); ++b) {
+            if (items[b].kind != ItemKind::Line || !items[b].bullet)
+                continue;
+            for (int m = 0; m < items.size(); ++m) {
+                const DisplayItem& memo = items[m];
+                if (memo.kind == ItemKind::Memo && items[b].name.startsWith(memo.name) &&
+                    memo.rect.contains(items[b].rect.center())) {
+                    bulletsOf[m].append(&items[b]);
+                    drawnByMemo.insert(b);
+                    break;
+                }
+            }
+        }
+        for (int index = 0; index < items.size(); ++index) {
+            const DisplayItem& it = items[index];
+            if (drawnByMemo.contains(index))
+                continue;
+            m_bullets = bulletsOf.value(index);
             const int before = int(m_elements.size());
             const qsizetype kidsBefore = m_elements[0].kids.size();
+            m_bodies.clear();
             item(it); // adds elements: no reference into m_elements survives this
+            drawBullets();
             QVector<Kid>& top = m_elements[0].kids;
-            if (top.size() > kidsBefore) {
-                textSlots.append(Slot{it.rect, top.mid(kidsBefore), it.section});
+            if (top.size() > kidsBefore || !m_bodies.isEmpty()) {
+                textSlots.append(Slot{it.rect, top.mid(kidsBefore), it.section, m_bodies});
                 top.resize(kidsBefore);
             }
             for (int e = before; e < m_elements.size(); ++e) {
@@ -1145,10 +1425,17 @@ QByteArray Writer::write()
                 if (!best || t.rect.right() > best->rect.right())
                     best = &t;
             }
-            if (best)
+            if (best && !best->bodies.isEmpty()) {
+                auto body = std::min_element(best->bodies.cbegin(), best->bodies.cend(), [mid](const auto& a, const auto& b) {
+                    return std::abs(a.first - mid) < std::abs(b.first - mid);
+                });
+                m_elements[kid.value].parent = body->second;
+                m_elements[body->second].kids.append(kid);
+            } else if (best) {
                 best->kids.append(kid);
-            else
+            } else {
                 early.append(kid);
+            }
         }
         m_elements[0].kids += early;
         // a section is one Sect under its title, also where it goes on
@@ -1208,8 +1495,8 @@ QByteArray Writer::write()
     const QDateTime time = documentTime();
     const QByteArray pdfDate = "(D:" + time.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)";
     QByteArray info = "<</Title " + textString(m_title);
-    if (!m_list.author.isEmpty())
-        info += "/Author " + textString(m_list.author);
+    if (!m_author.isEmpty())
+        info += "/Author " + textString(m_author);
     info += "/Creator " + textString(QString::fromLatin1(kCreator)) + "/Producer " +
             textString(QString::fromLatin1(kProducer)) + "/CreationDate " + pdfDate + "/ModDate " + pdfDate + ">>";
     const int infoObject = m_file.add(info);

@@ -38,6 +38,10 @@ TEST(Links, AddressesAreFoundWithTheirTargets)
         {"Linkedin.Com/In/Ayse", "Linkedin.Com/In/Ayse", "https://Linkedin.Com/In/Ayse"},
         {"E-Posta:ayse@ornek.com", "ayse@ornek.com", "mailto:ayse@ornek.com"},
         {"Web:www.ornek.com", "www.ornek.com", "https://www.ornek.com"},
+        // host names in Turkish letters (the file writers encode them)
+        {"Sitem: örnek.com.tr.", "örnek.com.tr", "https://örnek.com.tr"},
+        {"ayse@şirket.com.tr", "ayse@şirket.com.tr", "mailto:ayse@şirket.com.tr"},
+        {"https://çiçek.org/iş?id=1", "https://çiçek.org/iş?id=1", "https://çiçek.org/iş?id=1"},
         // words with full stops that are not addresses
         {"Node.js, ASP.NET ve Vue.js ile 3.5 yıl", "", ""},
         {"12.03.1990 tarihinde, v2.1 sürümü, e.g. bu", "", ""},

@@ -5,6 +5,7 @@
 
 #include "testdir.h"
 
+#include "render/links.h"
 #include "render/sheetpainter.h"
 #include "render/textlayout.h"
 #include "render/writers.h"
@@ -21,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTextCursor>
 #include <QTextList>
+#include <QXmlStreamReader>
 #include <QtEndian>
 #include <optional>
 
@@ -188,6 +190,34 @@ QStringList untaggedPainting(const QByteArray& content)
     return out;
 }
 
+// The glyph codes a content stream shows (every font is Identity-H: two
+// bytes a glyph).
+QStringList glyphCodes(const QByteArray& content)
+{
+    QStringList out;
+    static const QRegularExpression hex(QStringLiteral("<([0-9A-Fa-f]+)>"));
+    for (auto m = hex.globalMatch(QString::fromLatin1(content)); m.hasNext();) {
+        const QString codes = m.next().captured(1);
+        for (qsizetype i = 0; i + 4 <= codes.size(); i += 4)
+            out << codes.mid(i, 4);
+    }
+    return out;
+}
+
+// The structure elements with nothing under them, by type.
+QStringList emptyElements(const QHash<QString, QJsonObject>& all)
+{
+    QStringList out;
+    for (const QJsonObject& o : all) {
+        if (o.value(QStringLiteral("/Type")).toString() != QLatin1String("/StructElem"))
+            continue;
+        const QJsonValue k = o.value(QStringLiteral("/K"));
+        if (k.isUndefined() || (k.isArray() && k.toArray().isEmpty()))
+            out << o.value(QStringLiteral("/S")).toString();
+    }
+    return out;
+}
+
 DisplayList render(int number, const FixtureData& data, CvOptions options = {})
 {
     auto t = loadBuiltinTemplate(number);
@@ -351,6 +381,49 @@ TEST_P(PdfStructure, TreeTextOutlineAndFileAreSound)
         const QByteArray content = objects->streamData(objects->dict(kid).value(QStringLiteral("/Contents")));
         EXPECT_TRUE(content.contains("BDC"));
         EXPECT_EQ(untaggedPainting(content), QStringList()) << qPrintable(kid.toString());
+        EXPECT_FALSE(glyphCodes(content).contains(QStringLiteral("0000"))) << qPrintable(kid.toString());
+    }
+    EXPECT_EQ(emptyElements(objects->dictionaries()), QStringList());
+
+    // the memos a drawn bullet stands before (languages, skills, hobbies…)
+    // are items of lists: each LI a label and a body with the item's text,
+    // and no bullet character is read anywhere
+    QStringList bulleted;
+    for (const Sheet& sh : list.sheets)
+        for (const DisplayItem& it : sh.items) {
+            if (it.kind != ItemKind::Memo || it.role != ItemRole::Content || it.section < 0 || it.runs.isEmpty())
+                continue;
+            for (const DisplayItem& b : sh.items)
+                if (b.bullet && it.rect.contains(b.rect.center())) {
+                    bulleted << it.text.simplified();
+                    break;
+                }
+        }
+    QStringList bodies;
+    for (int i = 0; i < tree.size(); ++i) {
+        EXPECT_FALSE(tree[i].text.contains(u'\u25A0')) << qPrintable(tree[i].text);
+        if (tree[i].type != QLatin1String("LI"))
+            continue;
+        int parent = i - 1;
+        while (parent >= 0 && tree[parent].depth >= tree[i].depth)
+            --parent;
+        ASSERT_GE(parent, 0);
+        EXPECT_EQ(tree[parent].type, QStringLiteral("L"));
+        QStringList shape;
+        QString body; // the body's text, a link's in it too
+        for (int j = i + 1; j < tree.size() && tree[j].depth > tree[i].depth; ++j) {
+            if (tree[j].depth == tree[i + 1].depth)
+                shape << tree[j].type;
+            if (shape.last() == QLatin1String("LBody"))
+                body += tree[j].text;
+        }
+        EXPECT_EQ(shape, (QStringList{QStringLiteral("Lbl"), QStringLiteral("LBody")}));
+        bodies << withoutSpace(body);
+    }
+    for (const QString& item : bulleted)
+        EXPECT_TRUE(bodies.contains(withoutSpace(item))) << qPrintable(item) << " not a list item: " << qPrintable(bodies.join(u'|'));
+    if (number != 3) { // template 3 draws no bullets
+        EXPECT_GE(bulleted.size(), 6);
     }
 
     // the outline: the printed section titles, each pointing at its sheet
@@ -653,7 +726,11 @@ TEST(PdfFile, KeepsThePdfARules)
     writeFixturePhoto(QStringLiteral("img/photo.png"));
     CvOptions svg;
     svg.imageFormat = ImageFormat::Svg;
-    writePdf(render(1, typicalPerson(4), svg), QStringLiteral("cv.pdf"));
+    DisplayList list = render(1, typicalPerson(4), svg);
+    // a control character typed into the name cannot break the metadata
+    list.title = QStringLiteral("AYŞE\u0001 KAYA\u001B - CV");
+    list.author = QStringLiteral("AYŞE\u0001 KAYA\u001B");
+    writePdf(list, QStringLiteral("cv.pdf"));
     const QByteArray bytes = readAll(QStringLiteral("cv.pdf"));
     // a 1.7 header, and a comment of high bytes that marks the file binary
     ASSERT_TRUE(bytes.startsWith("%PDF-1.7\n%"));
@@ -686,6 +763,29 @@ TEST(PdfFile, KeepsThePdfARules)
     };
     EXPECT_EQ(tag(QStringLiteral("pdfaid:part")), QStringLiteral("2"));
     EXPECT_EQ(tag(QStringLiteral("pdfaid:conformance")), QStringLiteral("B"));
+    // it is XML a parser reads to the end; it declares the accessible-file
+    // identifier, with the description of its schema an archival file needs
+    QXmlStreamReader xml(xmp);
+    const QString ua = QStringLiteral("http://www.aiim.org/pdfua/ns/id/");
+    const QString schemaNs = QStringLiteral("http://www.aiim.org/pdfa/ns/schema#");
+    QString uaPart, schemaUri, schemaPrefix, creator;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.namespaceUri() == ua && xml.name() == QLatin1String("part"))
+            uaPart = xml.readElementText();
+        else if (xml.namespaceUri() == schemaNs && xml.name() == QLatin1String("namespaceURI"))
+            schemaUri = xml.readElementText();
+        else if (xml.namespaceUri() == schemaNs && xml.name() == QLatin1String("prefix"))
+            schemaPrefix = xml.readElementText();
+        else if (xml.qualifiedName() == QLatin1String("dc:creator"))
+            creator = xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+    }
+    EXPECT_FALSE(xml.hasError()) << qPrintable(xml.errorString()) << "\n" << qPrintable(xmp);
+    EXPECT_EQ(uaPart, QStringLiteral("1"));
+    EXPECT_EQ(schemaUri, ua);
+    EXPECT_EQ(schemaPrefix, QStringLiteral("pdfuaid"));
+    EXPECT_EQ(creator, QStringLiteral("AYŞE KAYA"));
     const QJsonObject info = objects->info();
     EXPECT_EQ(tag(QStringLiteral("dc:title")), str(info.value(QStringLiteral("/Title"))));
     EXPECT_EQ(tag(QStringLiteral("dc:title")), QStringLiteral("AYŞE KAYA - CV"));
@@ -932,3 +1032,138 @@ TEST_P(PdfPhoto, PortraitCroppedToItsFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, PdfPhoto, testing::Values(1, 2, 3, 4, 5));
+
+// What a description draws beside its glyphs (underlines and strike-outs of
+// plain text, of links, of pieces whose sequence is closed early) is an
+// artifact, and a paragraph left empty makes no element.
+TEST(PdfContent, RulesAreArtifactsAndEmptyParagraphsAreLeftOut)
+{
+    TestDir dir;
+    auto doc = std::make_shared<QTextDocument>();
+    doc->documentLayout()->setPaintDevice(measureDevice());
+    doc->setDefaultFont(makeFont(QStringLiteral("Arial"), 10, false));
+    doc->setTextWidth(400);
+    QTextCursor c(doc.get());
+    QTextCharFormat underlined;
+    underlined.setFontUnderline(true);
+    c.insertText(QStringLiteral("Altı çizili"), underlined);
+    c.insertText(QStringLiteral(" ve "), QTextCharFormat());
+    QTextCharFormat link = underlined;
+    link.setAnchor(true);
+    link.setAnchorHref(QStringLiteral("https://ornek.org"));
+    c.insertText(QStringLiteral("ornek.org"), link);
+    c.insertBlock();
+    c.insertBlock(); // an empty paragraph
+    QTextCharFormat struck;
+    struck.setFontStrikeOut(true);
+    c.insertText(QStringLiteral("12\u00A0345 üstü çizili ★"), struck); // glyphs that cannot say their text
+    doc->documentLayout()->documentSize();
+
+    DisplayItem rich;
+    rich.kind = ItemKind::RichText;
+    rich.rect = QRectF(60, 60, 420, 200);
+    rich.clip = rich.rect;
+    rich.document = doc;
+    rich.textColor = Qt::black;
+    DisplayItem empty = rich; // a description with nothing in it
+    empty.rect = QRectF(60, 300, 420, 40);
+    empty.clip = empty.rect;
+    auto nothing = std::make_shared<QTextDocument>();
+    nothing->documentLayout()->setPaintDevice(measureDevice());
+    nothing->documentLayout()->documentSize();
+    empty.document = nothing;
+    DisplayItem blankMemo = memoItem(QStringLiteral(" "), ItemRole::Content, QPointF(60, 400));
+    writePdf(a4({rich, empty, blankMemo}), QStringLiteral("cv.pdf"));
+
+    const auto objects = Objects::read(QStringLiteral("cv.pdf"));
+    if (!objects)
+        GTEST_SKIP() << "qpdf is not installed";
+    const QByteArray content = objects->streamData(
+        objects->dict(objects->dict(objects->catalog().value(QStringLiteral("/Pages"))).value(QStringLiteral("/Kids")).toArray().at(0))
+            .value(QStringLiteral("/Contents")));
+    EXPECT_EQ(untaggedPainting(content), QStringList()) << content.constData();
+    EXPECT_GE(content.count("re f"), 3) << content.constData(); // the rules are drawn
+    EXPECT_EQ(emptyElements(objects->dictionaries()), QStringList());
+
+    TOOL_OR_SKIP(structText, "pdfinfo", {QStringLiteral("-struct-text"), QStringLiteral("cv.pdf")});
+    QStringList shape;
+    for (const Node& n : structure(structText))
+        shape << n.type + (n.text.isEmpty() ? QString() : u' ' + n.text.simplified());
+    EXPECT_EQ(shape, (QStringList{QStringLiteral("Document"), QStringLiteral("P Altı çizili ve"),
+                                  QStringLiteral("Link ornek.org"), QStringLiteral("P 12 345 üstü çizili ★")})) // simplified: the no-break space too
+        << structText.constData();
+}
+
+// A character the text's font lacks is drawn from an installed font that
+// has it, embedded as a subset like the others; one no font has is left
+// blank, never drawn as glyph 0, and its text is kept. Either way the text
+// extracts as written.
+TEST(PdfText, MissingGlyphsAreNeverNotdef)
+{
+    TestDir dir;
+    const QString cases[] = {
+        QStringLiteral("Satranç \u2654 şahı"),         // in DejaVu Sans, not in Liberation Sans
+        QStringLiteral("Ek-B \U00020000 karakteri"),  // in no font Debian installs here
+        QStringLiteral("\U00020000"),                 // nothing else on its line
+    };
+    QVector<DisplayItem> items;
+    double y = 60;
+    for (const QString& text : cases) {
+        items.append(memoItem(text, ItemRole::Content, QPointF(60, y)));
+        y += 40;
+    }
+    writePdf(a4(items), QStringLiteral("cv.pdf"));
+    const auto objects = Objects::read(QStringLiteral("cv.pdf"));
+    if (!objects)
+        GTEST_SKIP() << "qpdf is not installed";
+    const QByteArray content = objects->streamData(
+        objects->dict(objects->dict(objects->catalog().value(QStringLiteral("/Pages"))).value(QStringLiteral("/Kids")).toArray().at(0))
+            .value(QStringLiteral("/Contents")));
+    const QStringList codes = glyphCodes(content);
+    EXPECT_GT(codes.size(), 20);
+    EXPECT_FALSE(codes.contains(QStringLiteral("0000"))) << content.constData();
+
+    TOOL_OR_SKIP(raw, "pdftotext", {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                    QStringLiteral("cv.pdf"), QStringLiteral("-")});
+    const QStringList lines = QString::fromUtf8(raw).split(u'\n');
+    for (const QString& text : cases)
+        EXPECT_TRUE(lines.contains(text)) << qPrintable(text) << " in " << raw.constData();
+
+    // the king comes from a font of its own, embedded as a subset
+    TOOL_OR_SKIP(fonts, "pdffonts", {QStringLiteral("cv.pdf")});
+    static const QRegularExpression subset(QStringLiteral("^[A-Z]{6}\\+\\S+ +CID TrueType +Identity-H +yes yes yes "));
+    int count = 0;
+    for (const QByteArray& row : fonts.split('\n').mid(2)) {
+        if (row.trimmed().isEmpty())
+            continue;
+        ++count;
+        EXPECT_TRUE(subset.match(QString::fromLatin1(row)).hasMatch()) << row.constData();
+    }
+    EXPECT_GE(count, 2) << fonts.constData();
+}
+
+// A web site or e-mail address with a host in Turkish letters is a link
+// like any other, its host in the IDNA form readers' programs open.
+TEST(PdfLinks, InternationalDomainNamesAreLinks)
+{
+    TestDir dir;
+    QVector<DisplayItem> items;
+    double y = 60;
+    for (const QString& text : {QStringLiteral("www.örnek.com.tr"), QStringLiteral("ayse@şirket.com.tr")}) {
+        DisplayItem it = memoItem(text, ItemRole::Contact, QPointF(60, y));
+        linkRuns(it.runs, text, it.fontFamily, it.fontPointSize);
+        items.append(it);
+        y += 40;
+    }
+    writePdf(a4(items), QStringLiteral("cv.pdf"));
+    const auto objects = Objects::read(QStringLiteral("cv.pdf"));
+    if (!objects)
+        GTEST_SKIP() << "qpdf is not installed";
+    QStringList uris;
+    for (const QJsonObject& o : objects->dictionaries())
+        if (o.value(QStringLiteral("/Subtype")).toString() == QLatin1String("/Link"))
+            uris << str(o.value(QStringLiteral("/A")).toObject().value(QStringLiteral("/URI")));
+    uris.sort();
+    EXPECT_EQ(uris, (QStringList{QStringLiteral("https://www.xn--rnek-4qa.com.tr"),
+                                 QStringLiteral("mailto:ayse@xn--irket-idb.com.tr")}));
+}

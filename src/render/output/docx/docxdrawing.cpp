@@ -2,6 +2,7 @@
 
 #include "render/length.h"
 #include "render/sheetpainter.h"
+#include "render/xmltext.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -50,27 +51,7 @@ QString shapeGraphic(const QSizeF& size, const QString& prst, const QString& fil
 
 QString esc(const QString& s)
 {
-    QString out;
-    out.reserve(s.size() + 8);
-    for (int i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        const ushort u = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
-            out += c;
-            out += s[++i];
-            continue;
-        }
-        if (c.isSurrogate() || (u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF)
-            continue;
-        switch (u) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        default: out += c; break;
-        }
-    }
-    return out;
+    return xmlText(s);
 }
 
 QString hex(const QColor& c)
