@@ -2,6 +2,7 @@
 
 #include "data/datalocation.h"
 #include "data/datamodule.h"
+#include "data/inputfile.h"
 #include "render/expression.h"
 #include "render/loader.h"
 
@@ -14,10 +15,6 @@
 namespace sorelta::render {
 
 namespace {
-
-// A template file is a few hundred kilobytes at most; anything much larger
-// is not one, and is not read into memory.
-constexpr qint64 kMaxTemplateFileSize = 4 * 1024 * 1024;
 
 [[noreturn]] void fail(const QString& where, const QString& what)
 {
@@ -98,8 +95,12 @@ QVector<FoundFile> templateFiles(const QStringList& folders)
         if (folder.isEmpty() || !dir.exists() || seen.contains(key))
             continue;
         seen.insert(key);
-        // hidden files (an editor's lock and backup files) are not offered
-        const QFileInfoList entries = dir.entryInfoList({QStringLiteral("*.json")}, QDir::Files | QDir::Readable, QDir::Name);
+        // hidden files (an editor's lock and backup files) are not offered;
+        // whatever else bears a template's name is, so that a folder, a
+        // FIFO or a device there is named rather than skipped in silence
+        const QFileInfoList entries = dir.entryInfoList({QStringLiteral("*.json")},
+                                                        QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot,
+                                                        QDir::Name);
         for (const QFileInfo& f : entries)
             files.append({f.fileName(), f.absoluteFilePath()});
     }
@@ -111,8 +112,7 @@ QVector<FoundFile> templateFiles(const QStringList& folders)
 
 QByteArray readAll(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return data::readInputFile(path, data::InputKind::Template).bytes;
 }
 
 } // namespace
@@ -144,8 +144,6 @@ std::unique_ptr<Template> loadCheckedTemplate(const QString& path)
 {
     const QString file = QFileInfo(path).fileName();
     const bool resource = path.startsWith(u':');
-    if (!resource && QFileInfo(path).size() > kMaxTemplateFileSize)
-        fail(file, QStringLiteral("larger than 4 MB, not a template"));
     std::unique_ptr<Template> t;
     try {
         t = loadTemplateFile(path);

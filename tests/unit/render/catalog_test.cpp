@@ -149,8 +149,9 @@ TEST(TemplateCatalog, ABrokenFileIsLeftOutWithItsOneLineErrorAndTheOthersStillLo
     EXPECT_EQ(catalog.templates[builtinCount()].caption, QStringLiteral("Good"));
     EXPECT_EQ(catalog.templates[builtinCount() + 1].caption, QStringLiteral("Better"));
     ASSERT_EQ(catalog.problems.size(), qsizetype(std::size(cases)) + 1);
-    EXPECT_TRUE(catalog.problems.contains(QStringLiteral("huge.json: larger than 4 MB, not a template")))
-        << qPrintable(catalog.problems.join(u'\n'));
+    EXPECT_TRUE(std::any_of(catalog.problems.begin(), catalog.problems.end(), [](const QString& p) {
+        return p.contains(QStringLiteral("huge.json okunmadı: dosya çok büyük (5.0 MB; en çok 1.0 MB olabilir)"));
+    })) << qPrintable(catalog.problems.join(u'\n'));
     for (const Case& c : cases) {
         const auto it = std::find_if(catalog.problems.begin(), catalog.problems.end(), [&](const QString& p) {
             return p.startsWith(QLatin1String(c.file) + QStringLiteral(": "));
