@@ -726,6 +726,26 @@ std::unique_ptr<Template> loadTemplateFile(const QString& path)
     }
 }
 
+QString readTemplateName(const QString& path)
+{
+    const data::InputFile file = data::readInputFile(path, data::InputKind::Template);
+    if (!file.ok())
+        throw TemplateError(file.problem.toStdString());
+    const QString name = QFileInfo(path).fileName();
+    try {
+        const QJsonObject root = parseTemplateJson(file.bytes, QStringLiteral("template"));
+        if (root.value(QLatin1String("format")).toString() != QLatin1String("sorelta-template 1"))
+            fail(QStringLiteral("template"), QStringLiteral("not a template of format \"sorelta-template 1\""));
+        const QJsonValue v = root.value(QLatin1String("name"));
+        if (!v.isUndefined() && (!v.isString() || v.toString().isEmpty()))
+            fail(QStringLiteral("template.name"), QStringLiteral("text expected"));
+        return v.toString();
+    } catch (const TemplateError& e) {
+        throw TemplateError(oneLine(name + QStringLiteral(": ") + QString::fromStdString(e.what()), kMaxErrorLine)
+                                .toStdString());
+    }
+}
+
 QString builtinTemplatePath(int number)
 {
     return QStringLiteral(":/sorelta/templates/template%1.json").arg(number);

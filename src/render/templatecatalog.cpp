@@ -176,6 +176,17 @@ QStringList templateFolders(const QString& programDir)
             userTemplateFolder()};
 }
 
+void describeTemplate(TemplateEntry& entry)
+{
+    const auto t = loadCheckedTemplate(entry.source);
+    TemplateEntry e = describe(*t);
+    e.caption = entry.caption;
+    e.source = entry.source;
+    e.builtin = entry.builtin;
+    e.described = true;
+    entry = e;
+}
+
 TemplateCatalog findTemplates(const QStringList& folders)
 {
     TemplateCatalog catalog;
@@ -186,6 +197,7 @@ TemplateCatalog findTemplates(const QStringList& folders)
         try {
             const auto t = loadCheckedTemplate(path);
             TemplateEntry e = describe(*t);
+            e.described = true;
             e.caption = QString::number(n);
             e.source = path;
             e.builtin = true;
@@ -204,10 +216,12 @@ TemplateCatalog findTemplates(const QStringList& folders)
             continue;
         }
         try {
-            const auto t = loadCheckedTemplate(f.path);
-            TemplateEntry e = describe(*t);
-            e.caption = t->name;
+            TemplateEntry e;
+            e.name = readTemplateName(f.path);
             e.source = f.path;
+            if (e.name.isEmpty()) // named by its base: known only when loaded
+                describeTemplate(e);
+            e.caption = e.name;
             catalog.templates.append(e);
         } catch (const TemplateError& e) {
             // one line, whatever the reason holds

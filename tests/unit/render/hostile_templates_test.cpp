@@ -6,6 +6,8 @@
 // read that blocks or never ends fails it).
 #include "testdir.h"
 
+#include "data/inifile.h"
+#include "render/loader.h"
 #include "render/templatecatalog.h"
 
 #include <QDir>
@@ -124,21 +126,28 @@ TEST(HostileTemplates, EachIsNamedInOneLineAndNothingWaits)
     for (const Case& c : cases) {
         const QString file = QLatin1String(c.file);
         const QString reason = QString::fromUtf8(c.reason);
-        const auto line = std::find_if(catalog.problems.begin(), catalog.problems.end(),
-                                       [&](const QString& p) {
-                                           return p.startsWith(file + QStringLiteral(": "))
-                                               || p.contains(u'/' + file + QStringLiteral(" okunmadı"));
-                                       });
-        const bool listed = std::any_of(catalog.templates.begin(), catalog.templates.end(),
-                                        [&](const TemplateEntry& e) { return e.source.endsWith(u'/' + file); });
+        // named at start when even its name cannot be read, else when chosen
+        const auto problem = std::find_if(catalog.problems.begin(), catalog.problems.end(), [&](const QString& p) {
+            return p.startsWith(file + QStringLiteral(": ")) || p.contains(u'/' + file + QStringLiteral(" okunmadı"));
+        });
+        const auto listed = std::find_if(catalog.templates.begin(), catalog.templates.end(),
+                                         [&](const TemplateEntry& e) { return e.source.endsWith(u'/' + file); });
+        EXPECT_NE(problem != catalog.problems.end(), listed != catalog.templates.end()) << c.file;
+        QString line = problem != catalog.problems.end() ? *problem : QString();
+        if (listed != catalog.templates.end()) {
+            TemplateEntry e = *listed;
+            try {
+                describeTemplate(e);
+            } catch (const TemplateError& error) {
+                line = QString::fromStdString(error.what());
+            }
+        }
         if (reason.isEmpty()) {
-            EXPECT_TRUE(listed) << c.file << "\n" << qPrintable(all);
+            EXPECT_TRUE(line.isEmpty()) << c.file << ": " << qPrintable(line);
         } else {
-            EXPECT_FALSE(listed) << c.file;
-            ASSERT_NE(line, catalog.problems.end()) << c.file << "\n" << qPrintable(all);
-            EXPECT_TRUE(line->contains(reason)) << c.file << ": " << qPrintable(*line);
-            EXPECT_LE(line->size(), 300) << c.file;
-            EXPECT_FALSE(line->contains(u'\n')) << c.file;
+            EXPECT_TRUE(line.contains(reason)) << c.file << ": " << qPrintable(line);
+            EXPECT_LE(line.size(), 300) << c.file;
+            EXPECT_FALSE(line.contains(u'\n')) << c.file;
         }
 
         const Check check = checkTemplate(at(c.file));
@@ -146,6 +155,36 @@ TEST(HostileTemplates, EachIsNamedInOneLineAndNothingWaits)
         EXPECT_TRUE(check.err.contains(reason)) << c.file << ": " << qPrintable(check.err);
         EXPECT_LE(check.err.size(), 300 + 20) << c.file; // the tool's own "sorelta-export: "
     }
-    // the chain's other links are good templates
-    EXPECT_EQ(catalog.problems.size(), qsizetype(std::size(cases)) - 1) << qPrintable(all);
+    // what cannot even be named: the FIFO, the device, the folder, the big
+    // files and the one in UTF-16
+    EXPECT_EQ(catalog.problems.size(), 6) << qPrintable(all);
+}
+
+// The fuzzers' corpora (fuzz/template, fuzz/settings: the seeds and every
+// input that once made a reader fail) read as the program reads them: a
+// template or a TemplateError, never a crash (the sanitizer pass of the
+// suite checks the memory as well).
+TEST(HostileTemplates, TheFuzzCorporaReadWithoutFault)
+{
+    const QDir templates(QStringLiteral(SORELTA_SOURCE_DIR "/fuzz/template"));
+    const QStringList templateFiles = templates.entryList(QDir::Files);
+    ASSERT_FALSE(templateFiles.isEmpty());
+    for (const QString& name : templateFiles) {
+        QFile f(templates.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(name);
+        try {
+            const auto t = loadTemplate(f.readAll());
+            EXPECT_NE(t->mainPage(), nullptr) << qPrintable(name);
+        } catch (const TemplateError& e) {
+            EXPECT_LE(qstrlen(e.what()), 600u) << qPrintable(name); // one cut line, in UTF-8 bytes
+        }
+    }
+    const QDir settings(QStringLiteral(SORELTA_SOURCE_DIR "/fuzz/settings"));
+    for (const QString& name : settings.entryList(QDir::Files)) {
+        QFile f(settings.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(name);
+        // read, written and read again: what failed here was a crash
+        const data::IniDocument ini = data::IniDocument::fromText(data::decodeSettingsText(f.readAll()));
+        data::IniDocument::fromText(ini.toText());
+    }
 }
