@@ -1,5 +1,7 @@
 #include "app/helpdialog.h"
 
+#include "data/inputfile.h"
+
 #include "app/uihelpers.h"
 #include "editors/messages.h"
 
@@ -57,12 +59,13 @@ void HelpDialog::showEvent(QShowEvent* event)
 
 void HelpDialog::loadHelpText()
 {
-    QFile f(m_file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        editors::Messages::error(this, QStringLiteral("\"%1\" dosyası açılamıyor. %2").arg(m_file, f.errorString()));
+    // only a regular file of sane size: a FIFO there never blocks
+    const data::InputFile in = data::readInputFile(m_file, data::InputKind::RichText);
+    if (!in.ok()) {
+        editors::Messages::error(this, in.problem);
         return;
     }
-    const QByteArray rtf = f.readAll();
+    const QByteArray& rtf = in.bytes;
     rtf::readRtf(*m_edit->document(), QByteArrayView(rtf));
     m_edit->moveCursor(QTextCursor::Start);
 }

@@ -550,17 +550,22 @@ void MainWindow::setPreviewWanted(bool on)
 
 void MainWindow::runUpdateCheck()
 {
-    // When the check fails nothing is known about a newer version: the
-    // label takes the program's own version, which hides the notice (the
-    // placeholder "X.X" would read as an update waiting).
-    const std::optional<PublishedVersion> published = fetchPublishedVersion(m_options.update);
-    if (!published)
-        m_labelWeb->setText(m_version);
-    if (published) {
-        m_labelWeb->setText(versionLabelText(*published));
-        m_labelIncele->setTextFormat(Qt::RichText);
-        m_labelIncele->setText(linkMarkup(downloadPageUrl(m_options.update.host), QStringLiteral("İNCELE")));
-    }
+    // Until the answer comes, and when the check fails, nothing is known
+    // about a newer version: the label takes the program's own version,
+    // which hides the notice (the placeholder "X.X" would read as an
+    // update waiting).
+    m_labelWeb->setText(m_version);
+    m_updateCheck = new UpdateCheck(m_options.update, this);
+    connect(m_updateCheck, &UpdateCheck::finished, this, [this](const std::optional<PublishedVersion>& published) {
+        if (published) {
+            m_labelWeb->setText(versionLabelText(*published));
+            m_labelIncele->setTextFormat(Qt::RichText);
+            m_labelIncele->setText(linkMarkup(downloadPageUrl(m_options.update.host), QStringLiteral("İNCELE")));
+        }
+        applyHelpHints();
+        applyIdleRules();
+    });
+    m_updateCheck->start();
     applyHelpHints();
 }
 

@@ -112,6 +112,8 @@ public:
     QWidget* updateNotice() const { return m_updateNotice; }
     QLabel* updateVersionLabel() const { return m_labelWeb; }
     QLabel* updateLinkLabel() const { return m_labelIncele; }
+    // Whether the update check still waits for its answer.
+    bool isUpdateCheckRunning() const { return m_updateCheck && m_updateCheck->isRunning(); }
     // What the right side shows while no page is: the first-start guide
     // (no person) with its two buttons.
     QWidget* startPanel() const { return m_startPanel; }
@@ -254,6 +256,7 @@ private:
     QString m_version;
     QLabel* m_labelWeb = nullptr;
     QLabel* m_labelIncele = nullptr;
+    UpdateCheck* m_updateCheck = nullptr;
     QWidget* m_updateNotice = nullptr;
     QWidget* m_startPanel = nullptr;
     QLabel* m_startText = nullptr;

@@ -14,6 +14,7 @@
 #include "editors/personalpage.h"
 #include "editors/ratedpage.h"
 #include "render/cvlanguage.h"
+#include "render/loader.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -124,6 +125,21 @@ void MainWindow::buildPageEditors()
     for (const render::TemplateEntry& t : std::as_const(m_templates.templates))
         choices.append(templateChoice(t));
     m_designPage = new editors::DesignPage(page(kCvPage), choices, m_templates.problems);
+    // of a template file only the name is read at start; its colours are
+    // known when it is chosen (a fault in it then shows in the preview)
+    auto describeChosen = [this](int index) {
+        if (index < 0 || index >= m_templates.templates.size() || m_templates.templates[index].described)
+            return;
+        render::TemplateEntry& entry = m_templates.templates[index];
+        try {
+            render::describeTemplate(entry);
+            m_designPage->setTemplateChoice(index, templateChoice(entry));
+        } catch (const render::TemplateError&) {
+            entry.described = true; // not tried again; the preview says why
+        }
+    };
+    connect(m_designPage->templateTabs(), &QTabWidget::currentChanged, this, describeChosen);
+    describeChosen(m_designPage->templateTabs()->currentIndex());
     m_designPage->setPrinterIcon(ImageList::icon(15));
     m_designPage->setTabIcon(ImageList::icon(17));
     m_designPage->setLanguages(render::cvLanguages());

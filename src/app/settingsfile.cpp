@@ -1,5 +1,7 @@
 #include "app/settingsfile.h"
 
+#include "data/inputfile.h"
+
 #include "data/savefile.h"
 #include "data/sectiontable.h"
 #include "render/cvsettings.h"
@@ -53,21 +55,28 @@ void SettingsFile::load()
 {
     m_doc = IniDocument();
     m_refused.clear();
-    QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
+    // never more than the limit is read, whatever size the file claims,
+    // and only a regular file: a FIFO there never blocks the start
+    const data::InputFile in = data::readInputFile(m_path, data::InputKind::Settings);
+    if (in.status == data::InputFile::Status::Missing)
         return;
-    // never more than the limit is read, whatever size the file claims
-    const QByteArray bytes = f.read(kMaxSize + 1);
-    if (bytes.size() > kMaxSize || f.size() > kMaxSize) {
+    const QString defaults = QStringLiteral(
+        "Seçenekler ve bölüm başlıkları varsayılan değerleriyle açıldı; dosyaya dokunulmayacak ve bu "
+        "çalışmada yapılan ayar değişiklikleri kaydedilmeyecek.");
+    if (in.status == data::InputFile::Status::TooLarge) {
         m_refused = QStringLiteral(
             "Ayar dosyası %1 çok büyük (%2 MB; bir ayar dosyası en çok 1 MB olur), bu yüzden okunmadı. "
-            "Seçenekler ve bölüm başlıkları varsayılan değerleriyle açıldı; dosyaya dokunulmayacak ve bu "
-            "çalışmada yapılan ayar değişiklikleri kaydedilmeyecek. Dosyayı silerseniz ya da küçültürseniz "
-            "ayarlar yeniden kaydedilir.")
+            "%3 Dosyayı silerseniz ya da küçültürseniz ayarlar yeniden kaydedilir.")
                          .arg(QDir::toNativeSeparators(m_path))
-                         .arg(qMax(bytes.size(), f.size()) / (1024.0 * 1024.0), 0, 'f', 1);
+                         .arg(in.size / (1024.0 * 1024.0), 0, 'f', 1)
+                         .arg(defaults);
         return;
     }
+    if (!in.ok()) {
+        m_refused = in.problem + u' ' + defaults;
+        return;
+    }
+    const QByteArray& bytes = in.bytes;
     m_doc = IniDocument::fromText(decodeSettingsText(bytes));
 }
 

@@ -1,17 +1,21 @@
 #include "app/shell.h"
 
 #include "app/aboutdialog.h"
+#include "app/backupdialog.h"
 #include "app/helpdialog.h"
 #include "app/mainwindow.h"
 #include "app/titlesdialog.h"
 #include "app/uihelpers.h"
 #include "data/datalocation.h"
 #include "data/datamodule.h"
+#include "data/maintenance.h"
+#include "data/schema.h"
 #include "editors/messages.h"
 #include "sorelta_version.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QTimer>
@@ -45,10 +49,12 @@ Shell::Shell(ShellOptions options)
     // first data change already reaches the photo box
     m_dataM = std::make_unique<data::DataModule>(m_options.databasePath);
     m_window->attachDataModule(m_dataM.get());
-    try {
-        m_dataM->open();
-    } catch (const std::exception& e) {
-        editors::Messages::error(m_window.get(), e);
+    if (settleDamagedDataFile()) {
+        try {
+            m_dataM->open();
+        } catch (const std::exception& e) {
+            editors::Messages::error(m_window.get(), e);
+        }
     }
 
     // 4. the hidden windows
@@ -59,6 +65,50 @@ Shell::Shell(ShellOptions options)
 }
 
 Shell::~Shell() = default;
+
+// An empty or non-SQLite datacv.db is never opened, replaced or written as
+// it is: the user restores a backup or starts anew, and either first moves
+// the damaged file aside under a dated name. Without a choice the window
+// opens with no data and the file stays as it was. True when the data
+// file may be opened.
+bool Shell::settleDamagedDataFile()
+{
+    const QString path = m_options.databasePath;
+    const QString damage = data::damagedDataFile(path);
+    if (damage.isEmpty())
+        return true;
+    const QList<data::BackupInfo> backups = data::listBackups();
+    QStringList choices;
+    if (!backups.isEmpty())
+        choices << QStringLiteral("Yedekten geri yükle");
+    choices << QStringLiteral("Yeni başla") << QStringLiteral("Vazgeç");
+    const QString text = damage
+        + (backups.isEmpty() ? QStringLiteral("\n\nYedek bulunamadı. Boş bir veri dosyasıyla yeni baştan başlayabilirsiniz; ")
+                             : QStringLiteral("\n\nBir yedekten geri yükleyebilir ya da boş bir veri dosyasıyla yeni "
+                                              "baştan başlayabilirsiniz; "))
+        + QStringLiteral("hasarlı dosya silinmez, tarihli bir adla kenara alınır. \"Vazgeç\" derseniz dosyaya "
+                         "dokunulmaz ve program verisiz açılır.");
+    const int answer = editors::Messages::choose(m_window.get(), text, choices, int(choices.size()) - 1);
+    const QString chosen = choices.value(answer);
+    if (chosen.isEmpty() || answer == choices.size() - 1)
+        return false;
+    try {
+        if (chosen == QStringLiteral("Yedekten geri yükle")) {
+            const std::optional<data::BackupInfo> backup = BackupDialog::choose(m_window.get(), backups);
+            if (!backup)
+                return false;
+            data::moveDamagedAside(path);
+            data::restoreBackupInto(*backup, path);
+        } else {
+            data::moveDamagedAside(path);
+            data::createDatabaseFile(path);
+        }
+    } catch (const std::exception& e) {
+        editors::Messages::error(m_window.get(), e);
+        return !QFileInfo::exists(path) ? false : data::damagedDataFile(path).isEmpty();
+    }
+    return true;
+}
 
 void Shell::showMainWindow()
 {

@@ -53,6 +53,8 @@ public:
     int exec();
 
 private:
+    bool settleDamagedDataFile();
+
     ShellOptions m_options;
     // declared first, so it goes after the window whose controls use it
     std::unique_ptr<data::DataModule> m_dataM;

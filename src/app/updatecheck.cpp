@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QNetworkInformation>
 #include <QSslSocket>
+#include <QThread>
 #include <QTimer>
 
 #include <utility>
@@ -321,6 +322,39 @@ std::optional<PublishedVersion> fetchPublishedVersion(const UpdateCheckOptions& 
         }
     }
     return std::nullopt;
+}
+
+UpdateCheck::UpdateCheck(UpdateCheckOptions options, QObject* parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+{
+}
+
+UpdateCheck::~UpdateCheck()
+{
+    if (m_thread) {
+        // ends the check's event loop (and any later one) at once
+        m_thread->quit();
+        m_thread->wait();
+    }
+}
+
+void UpdateCheck::start()
+{
+    if (m_thread)
+        return;
+    // the system is asked here: its network information lives on this thread
+    if (!m_options.connectionTest) {
+        const Reachability reach = systemConnectionTest();
+        m_options.connectionTest = [reach] { return reach; };
+    }
+    m_thread.reset(QThread::create([this] { m_result = fetchPublishedVersion(m_options); }));
+    connect(m_thread.get(), &QThread::finished, this, [this] {
+        m_running = false;
+        emit finished(m_result);
+    });
+    m_running = true;
+    m_thread->start();
 }
 
 QString versionLabelText(const PublishedVersion& version)

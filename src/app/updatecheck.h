@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QThread;
 
 namespace sorelta::app {
 
@@ -46,6 +50,27 @@ inline constexpr qsizetype kMaxShown = 16;
 // The body of any answer that arrives is taken, whatever its status.
 // Blocks, running a local event loop, for at most options.timeoutMs.
 std::optional<PublishedVersion> fetchPublishedVersion(const UpdateCheckOptions& options);
+
+// The check at start, on a thread of its own so that the window never
+// waits for the network: finished() comes on the owner's thread when the
+// answer (or the failure) does. Destroying a running check stops it.
+class UpdateCheck : public QObject {
+    Q_OBJECT
+public:
+    explicit UpdateCheck(UpdateCheckOptions options, QObject* parent = nullptr);
+    ~UpdateCheck() override;
+    void start();
+    bool isRunning() const { return m_running; }
+
+signals:
+    void finished(const std::optional<sorelta::app::PublishedVersion>& version);
+
+private:
+    UpdateCheckOptions m_options;
+    std::unique_ptr<QThread> m_thread;
+    std::optional<PublishedVersion> m_result;
+    bool m_running = false;
+};
 
 // The text of LabelWeb for a fetched body: control characters shown as
 // their visible symbols (a line break as "␊"), cut to kMaxShown characters

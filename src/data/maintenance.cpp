@@ -219,6 +219,22 @@ QString restoreQuestion(const BackupInfo& backup, int livePeople)
     return text + QStringLiteral("\n\nOnaylıyor musun?");
 }
 
+namespace {
+
+void copyBackupPhotos(const BackupInfo& backup)
+{
+    if (backup.photos.isEmpty())
+        return;
+    const QDir from(backup.photos + QStringLiteral("/img"));
+    QDir().mkpath(QStringLiteral("img"));
+    for (const QString& f : from.entryList(QDir::Files)) {
+        QFile::remove(QStringLiteral("img/") + f);
+        QFile::copy(from.filePath(f), QStringLiteral("img/") + f);
+    }
+}
+
+} // namespace
+
 void restoreBackup(DataModule& dm, const BackupInfo& backup)
 {
     if (const QString problem = fileProblem(backup.file, 1000); !problem.isEmpty())
@@ -256,14 +272,7 @@ void restoreBackup(DataModule& dm, const BackupInfo& backup)
         // the data is restored; its settings are only a matter of speed
     }
 
-    if (!backup.photos.isEmpty()) {
-        const QDir from(backup.photos + QStringLiteral("/img"));
-        QDir().mkpath(QStringLiteral("img"));
-        for (const QString& f : from.entryList(QDir::Files)) {
-            QFile::remove(QStringLiteral("img/") + f);
-            QFile::copy(from.filePath(f), QStringLiteral("img/") + f);
-        }
-    }
+    copyBackupPhotos(backup);
     dm.refreshAll();
 }
 
@@ -288,6 +297,51 @@ QString backupIfDue(Database& db, const QDateTime& now)
             return QString();
     }
     return backupDatabase(db, now);
+}
+
+QString damagedDataFile(const QString& path)
+{
+    QFile f(path);
+    const QFileInfo info(path);
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+        return {}; // reported where the data is located
+    if (info.size() == 0)
+        return QStringLiteral("Veri dosyası %1 boş (0 bayt).").arg(QDir::toNativeSeparators(info.absoluteFilePath()));
+    static const QByteArray header("SQLite format 3\0", 16);
+    if (f.read(header.size()) != header)
+        return QStringLiteral("Veri dosyası %1 hasarlı: bir veritabanı dosyası değil.")
+            .arg(QDir::toNativeSeparators(info.absoluteFilePath()));
+    return {};
+}
+
+QString moveDamagedAside(const QString& path, const QDateTime& when)
+{
+    const QFileInfo info(path);
+    const QString stem = info.dir().filePath(info.completeBaseName() + QStringLiteral(".hasarli-")
+                                             + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")));
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    for (int n = 1; n < 100; ++n) {
+        const QString target = stem + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + suffix;
+        if (QFileInfo::exists(target))
+            continue;
+        if (QFile::rename(path, target))
+            return target;
+        break;
+    }
+    refuse(QStringLiteral("Hasarlı veri dosyası %1 kenara alınamadı; hiçbir şey değiştirilmedi.")
+               .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+}
+
+void restoreBackupInto(const BackupInfo& backup, const QString& path)
+{
+    if (const QString problem = fileProblem(backup.file, 1000); !problem.isEmpty())
+        refuse(QStringLiteral("Yedek geri yüklenemedi: \"%1\"\n%2")
+                   .arg(QDir::toNativeSeparators(backup.file), problem));
+    if (!QFile::copy(backup.file, path))
+        refuse(QStringLiteral("Yedek geri yüklenemedi: \"%1\" %2 olarak kopyalanamadı.")
+                   .arg(QDir::toNativeSeparators(backup.file), QDir::toNativeSeparators(path)));
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadOwner | QFile::WriteOwner);
+    copyBackupPhotos(backup);
 }
 
 } // namespace sorelta::data

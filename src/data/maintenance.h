@@ -69,4 +69,19 @@ void restoreBackup(DataModule& dm, const BackupInfo& backup);
 // Returns the new backup's file, or empty when none was due.
 QString backupIfDue(Database& db, const QDateTime& now = QDateTime::currentDateTime());
 
+// Whether the live data file is plainly not a database: empty (0 bytes) or
+// without SQLite's header. One Turkish sentence naming the file, or empty
+// when it looks like a database. Reads the first bytes only, writes nothing.
+QString damagedDataFile(const QString& path);
+
+// Moves a damaged data file aside under a dated name beside it
+// ("datacv.hasarli-2026-03-14_09-30-00.db"), never over another file.
+// Returns the new name; throws (with a Turkish message) when it cannot.
+QString moveDamagedAside(const QString& path, const QDateTime& when = QDateTime::currentDateTime());
+
+// Puts `backup` in place of a data file that is not there any more (moved
+// aside): the backup's file copied to `path`, then its photos into img/.
+// Refuses (throws) a missing, empty or damaged backup.
+void restoreBackupInto(const BackupInfo& backup, const QString& path);
+
 } // namespace sorelta::data

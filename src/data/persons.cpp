@@ -1,4 +1,5 @@
 #include "data/persons.h"
+#include "data/inputfile.h"
 
 #include "data/paths.h"
 
@@ -136,6 +137,9 @@ QImage loadPhoto(const QString& storedPath, const QSize& box)
 {
     if (storedPath.isEmpty())
         return {};
+    // a FIFO or device there would hold the window: only regular files
+    if (!checkInputFile(localPath(storedPath), InputKind::Picture).isEmpty())
+        return {};
     QImageReader reader(localPath(storedPath));
     reader.setAutoTransform(true);
     const QSize full = reader.size();
@@ -163,6 +167,8 @@ AddedPhoto addPhoto(DataModule& dm, const QString& sourceFile, const QSize& box)
     if (!QDir().mkpath(kPhotoFolder))
         throw DatabaseError(QStringLiteral("img klasörü oluşturulamadı"));
 
+    if (const QString problem = checkInputFile(sourceFile, InputKind::Picture); !problem.isEmpty())
+        throw DatabaseError(problem);
     const QFileInfo chosen(sourceFile);
     const QString suffix = chosen.suffix().isEmpty() ? QString() : QLatin1Char('.') + chosen.suffix();
     const QVariant key = person->currentKey();

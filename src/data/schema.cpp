@@ -1,4 +1,5 @@
 #include "data/schema.h"
+#include "data/inputfile.h"
 
 #include "data/database.h"
 
@@ -154,6 +155,9 @@ QString fileProblem(const QString& path, int busyTimeoutMs)
         return QStringLiteral("Bu bir dosya değil.");
     if (fi.size() == 0)
         return QStringLiteral("Dosya boş (0 bayt).");
+    if (fi.size() > inputLimit(InputKind::Backup))
+        return QStringLiteral("Dosya çok büyük (%1 MB); bir veri dosyası bu kadar büyük olmaz.")
+            .arg(fi.size() / (1024 * 1024));
     try {
         Database db(path, Database::OpenMode::ReadOnly);
         db.setBusyTimeout(busyTimeoutMs);

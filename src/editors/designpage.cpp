@@ -420,6 +420,15 @@ void DesignPage::setTabIcon(const QIcon& icon)
         m_previews->setTabIcon(i, icon);
 }
 
+void DesignPage::setTemplateChoice(int templateIndex, const TemplateChoice& choice)
+{
+    if (templateIndex < 0 || templateIndex >= m_tabs.size())
+        return;
+    m_tabs[templateIndex].choice = choice;
+    if (templateIndex == m_previews->currentIndex())
+        templateChanged(templateIndex);
+}
+
 // Exactly the selected template's "HAZIRLA" button shows, and the swatches
 // of the colours that template takes.
 void DesignPage::templateChanged(int index)

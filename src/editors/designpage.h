@@ -107,6 +107,9 @@ public:
     QWidget* page() const { return m_page; }
     DesignOptions options() const;
     int templateCount() const { return int(m_tabs.size()); }
+    // What a template offers, once it is known better (a template file's
+    // colours, when it has been loaded).
+    void setTemplateChoice(int templateIndex, const TemplateChoice& choice);
     QToolButton* prepareButton(int templateIndex) const { return m_tabs.value(templateIndex).prepare; }
     // ComboBox1 and ComboBox2: how levels are drawn, and the pictures' format.
     QComboBox* graphStyleBox() const { return m_graphStyle; }

@@ -1,5 +1,6 @@
 #include "render/loader.h"
 
+#include "data/inputfile.h"
 #include "data/sectiontable.h"
 #include "render/length.h"
 
@@ -9,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QStringDecoder>
+#include <cmath>
 #include <functional>
 
 static void initTemplateResources()
@@ -20,9 +23,72 @@ namespace sorelta::render {
 
 namespace {
 
+// An error names the place and the reason on one line of at most
+// kMaxErrorLine characters, however long the offending value is.
+constexpr qsizetype kMaxErrorLine = 300;
+// Lengths beyond ten metres, either way, lie outside any sheet.
+constexpr double kMaxLengthPx = 10000.0 * Length::kPxPerInch / Length::kMmPerInch;
+// The largest paper a template may ask for: A0, either way round.
+constexpr double kA0ShortPx = 841.0 * Length::kPxPerInch / Length::kMmPerInch;
+constexpr double kA0LongPx = 1189.0 * Length::kPxPerInch / Length::kMmPerInch;
+// How many templates an extending one may build on, one on the other.
+constexpr int kMaxExtendsDepth = 16;
+
+QString oneLine(const QString& text, qsizetype max)
+{
+    QString line = text;
+    for (QChar& c : line) {
+        if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    if (line.size() <= max)
+        return line;
+    line.truncate(max - 1);
+    if (line.back().isHighSurrogate())
+        line.chop(1);
+    return line + QChar(0x2026);
+}
+
 [[noreturn]] void fail(const QString& where, const QString& what)
 {
-    throw TemplateError((where + QStringLiteral(": ") + what).toStdString());
+    throw TemplateError(
+        oneLine(oneLine(where, kMaxErrorLine / 3) + QStringLiteral(": ") + oneLine(what, kMaxErrorLine * 2 / 3),
+                kMaxErrorLine)
+            .toStdString());
+}
+
+// A file's bytes as the JSON object of a template: UTF-8 (a byte-order
+// mark is passed over); UTF-16 and other encodings are refused by name.
+QJsonObject parseTemplateJson(QByteArray bytes, const QString& where)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")
+        || (bytes.size() >= 2 && (bytes[0] == 0 || bytes[1] == 0));
+    if (utf16)
+        fail(where, QStringLiteral("şablon UTF-8 değil (UTF-16 olarak kaydedilmiş; UTF-8 olarak kaydedin)"));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError())
+        fail(where, QStringLiteral("şablon UTF-8 değil"));
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+    if (err.error != QJsonParseError::NoError) {
+        // the offset counts bytes; a person counts lines and characters
+        const QString before = QString::fromUtf8(bytes.left(err.offset));
+        const qsizetype line = before.count(u'\n') + 1;
+        const qsizetype column = before.size() - (before.lastIndexOf(u'\n') + 1) + 1;
+        fail(where, QStringLiteral("%1 at line %2, column %3").arg(err.errorString()).arg(line).arg(column));
+    }
+    if (!doc.isObject())
+        fail(where, QStringLiteral("not a JSON object"));
+    return doc.object();
+}
+
+// What a template is known by in an error: its file name, or "template".
+QString label(const QString& path)
+{
+    return path.isEmpty() ? QStringLiteral("template") : QFileInfo(path).fileName();
 }
 
 class Reader {
@@ -60,12 +126,18 @@ void Reader::checkKeys(const QJsonObject& o, const QString& where, std::initiali
 
 double Reader::length(const QJsonValue& v, const QString& where)
 {
-    if (v.isDouble())
-        return v.toDouble();
-    const auto l = Length::parse(v.toString());
-    if (!v.isString() || !l)
-        fail(where, QStringLiteral("not a length"));
-    return l->toPx();
+    double px = 0;
+    if (v.isDouble()) {
+        px = v.toDouble();
+    } else {
+        const auto l = Length::parse(v.toString());
+        if (!v.isString() || !l)
+            fail(where, QStringLiteral("not a length"));
+        px = l->toPx();
+    }
+    if (!std::isfinite(px) || std::abs(px) > kMaxLengthPx)
+        fail(where, QStringLiteral("beyond 10 m, outside any sheet"));
+    return px;
 }
 
 QColor Reader::color(const QJsonValue& v, const QString& where)
@@ -122,6 +194,10 @@ std::unique_ptr<Template> Reader::read(const QJsonObject& root)
     t->margins = QMarginsF(m, m, m, m);
     if (t->paperSize.width() <= 2 * m || t->paperSize.height() <= 2 * m)
         fail(where + QStringLiteral(".paper"), QStringLiteral("no room inside the margins"));
+    const double shortSide = qMin(t->paperSize.width(), t->paperSize.height());
+    const double longSide = qMax(t->paperSize.width(), t->paperSize.height());
+    if (shortSide > kA0ShortPx + 0.5 || longSide > kA0LongPx + 0.5)
+        fail(where + QStringLiteral(".paper"), QStringLiteral("larger than A0 (841 × 1189 mm)"));
 
     for (const QJsonValue& d : root.value(QLatin1String("datasets")).toArray())
         t->datasets << d.toString();
@@ -274,7 +350,11 @@ void Reader::readPreparation(Template& t, const QJsonObject& o)
 // base comes from the built-in templates or from `folder`; keys given here
 // replace the base's, "changes" replace keys of the named objects, and the
 // preparation's keys replace the base's preparation keys one by one.
-QJsonObject resolveExtends(const QJsonObject& root, const QString& folder, int depth)
+//
+// `chain` holds the files read so far, the extending one first (an empty
+// entry for a template given as bytes); a base already in it closes a
+// circle, and more than kMaxExtendsDepth bases are refused.
+QJsonObject resolveExtends(const QJsonObject& root, const QString& folder, QStringList chain)
 {
     const QString base = root.value(QLatin1String("extends")).toString();
     if (base.isEmpty()) {
@@ -282,21 +362,38 @@ QJsonObject resolveExtends(const QJsonObject& root, const QString& folder, int d
             fail(QStringLiteral("template.extends"), QStringLiteral("the name of a template expected"));
         return root;
     }
-    if (depth > 8)
-        fail(QStringLiteral("template.extends"), QStringLiteral("templates extend each other in a circle"));
     if (base.contains(u'/') || base.contains(u'\\') || base.startsWith(u'.'))
         fail(QStringLiteral("template.extends"), QStringLiteral("\"%1\" is not a template name").arg(base));
     QString path = QStringLiteral(":/sorelta/templates/%1.json").arg(base);
-    if (!QFile::exists(path) && !folder.isEmpty())
+    if (!QFile::exists(path)) {
+        if (folder.isEmpty())
+            fail(QStringLiteral("template.extends"), QStringLiteral("no template \"%1\"").arg(base));
         path = folder + u'/' + base + QStringLiteral(".json");
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (!canonical.isEmpty())
+            path = canonical;
+    }
+    if (chain.contains(path)) {
+        QStringList names;
+        for (const QString& p : chain.mid(chain.indexOf(path)))
+            names << label(p);
+        names << label(path);
+        fail(QStringLiteral("template.extends"),
+             QStringLiteral("templates extend each other in a circle: %1").arg(names.join(QStringLiteral(" → "))));
+    }
+    if (chain.size() > kMaxExtendsDepth)
+        fail(QStringLiteral("template.extends"),
+             QStringLiteral("more than %1 templates extend one another (\"%2\" is one too many)")
+                 .arg(kMaxExtendsDepth)
+                 .arg(base));
+    if (!path.startsWith(u':') && !QFileInfo::exists(path))
         fail(QStringLiteral("template.extends"), QStringLiteral("no template \"%1\"").arg(base));
-    QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
-    if (err.error != QJsonParseError::NoError || !doc.isObject())
-        fail(QStringLiteral("template.extends"), QStringLiteral("the template \"%1\" is not readable").arg(base));
-    QJsonObject out = resolveExtends(doc.object(), folder, depth + 1);
+    const data::InputFile file = data::readInputFile(path, data::InputKind::Template);
+    if (!file.ok())
+        fail(QStringLiteral("template.extends"), file.problem);
+    const QJsonObject baseRoot = parseTemplateJson(file.bytes, QStringLiteral("template.extends: ") + label(path));
+    chain << path;
+    QJsonObject out = resolveExtends(baseRoot, folder, chain);
 
     for (auto it = root.begin(); it != root.end(); ++it) {
         if (it.key() == u"extends" || it.key() == u"changes")
@@ -603,27 +700,48 @@ QColor templateColor(const QString& name)
 std::unique_ptr<Template> loadTemplate(const QByteArray& json, const QString& folder)
 {
     initTemplateResources();
-    QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
-    if (err.error != QJsonParseError::NoError)
-        throw TemplateError(QStringLiteral("template: %1 at offset %2").arg(err.errorString()).arg(err.offset).toStdString());
-    if (!doc.isObject())
-        throw TemplateError("template: not a JSON object");
-    return Reader().read(resolveExtends(doc.object(), folder, 0));
+    return Reader().read(resolveExtends(parseTemplateJson(json, QStringLiteral("template")), folder, {QString()}));
 }
 
 std::unique_ptr<Template> loadTemplateFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw TemplateError(QStringLiteral("%1: %2").arg(path, f.errorString()).toStdString());
-    const QString folder = path.startsWith(u':') ? QString() : QFileInfo(path).absolutePath();
+    initTemplateResources();
+    const bool resource = path.startsWith(u':');
+    const data::InputFile file = data::readInputFile(path, data::InputKind::Template);
+    if (!file.ok())
+        throw TemplateError(file.problem.toStdString());
+    const QFileInfo info(path);
+    const QString folder = resource ? QString() : info.absolutePath();
+    QString self = resource ? path : info.canonicalFilePath();
+    if (self.isEmpty())
+        self = info.absoluteFilePath();
     try {
-        return loadTemplate(f.readAll(), folder);
+        return Reader().read(resolveExtends(parseTemplateJson(file.bytes, QStringLiteral("template")), folder, {self}));
     } catch (const TemplateError& e) {
-        if (path.startsWith(u':'))
+        if (resource)
             throw;
-        throw TemplateError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), QString::fromStdString(e.what()))
+        throw TemplateError(
+            oneLine(info.fileName() + QStringLiteral(": ") + QString::fromStdString(e.what()), kMaxErrorLine)
+                .toStdString());
+    }
+}
+
+QString readTemplateName(const QString& path)
+{
+    const data::InputFile file = data::readInputFile(path, data::InputKind::Template);
+    if (!file.ok())
+        throw TemplateError(file.problem.toStdString());
+    const QString name = QFileInfo(path).fileName();
+    try {
+        const QJsonObject root = parseTemplateJson(file.bytes, QStringLiteral("template"));
+        if (root.value(QLatin1String("format")).toString() != QLatin1String("sorelta-template 1"))
+            fail(QStringLiteral("template"), QStringLiteral("not a template of format \"sorelta-template 1\""));
+        const QJsonValue v = root.value(QLatin1String("name"));
+        if (!v.isUndefined() && (!v.isString() || v.toString().isEmpty()))
+            fail(QStringLiteral("template.name"), QStringLiteral("text expected"));
+        return v.toString();
+    } catch (const TemplateError& e) {
+        throw TemplateError(oneLine(name + QStringLiteral(": ") + QString::fromStdString(e.what()), kMaxErrorLine)
                                 .toStdString());
     }
 }

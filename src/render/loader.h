@@ -23,6 +23,12 @@ public:
 std::unique_ptr<Template> loadTemplate(const QByteArray& json, const QString& folder = {});
 std::unique_ptr<Template> loadTemplateFile(const QString& path);
 
+// Only the "name" a template file gives itself, read without loading it
+// (nor its bases): the file is read, checked to be UTF-8 JSON of the
+// template format, and its name taken; empty when it takes its base's.
+// Throws TemplateError as loadTemplateFile does for those faults.
+QString readTemplateName(const QString& path);
+
 // One of the templates delivered with the program (1 to 4), from the
 // resources; throws TemplateError when that template is not there.
 std::unique_ptr<Template> loadBuiltinTemplate(int number);

@@ -2,6 +2,7 @@
 
 #include "data/datalocation.h"
 #include "data/datamodule.h"
+#include "data/inputfile.h"
 #include "render/expression.h"
 #include "render/loader.h"
 
@@ -14,10 +15,6 @@
 namespace sorelta::render {
 
 namespace {
-
-// A template file is a few hundred kilobytes at most; anything much larger
-// is not one, and is not read into memory.
-constexpr qint64 kMaxTemplateFileSize = 4 * 1024 * 1024;
 
 [[noreturn]] void fail(const QString& where, const QString& what)
 {
@@ -98,8 +95,12 @@ QVector<FoundFile> templateFiles(const QStringList& folders)
         if (folder.isEmpty() || !dir.exists() || seen.contains(key))
             continue;
         seen.insert(key);
-        // hidden files (an editor's lock and backup files) are not offered
-        const QFileInfoList entries = dir.entryInfoList({QStringLiteral("*.json")}, QDir::Files | QDir::Readable, QDir::Name);
+        // hidden files (an editor's lock and backup files) are not offered;
+        // whatever else bears a template's name is, so that a folder, a
+        // FIFO or a device there is named rather than skipped in silence
+        const QFileInfoList entries = dir.entryInfoList({QStringLiteral("*.json")},
+                                                        QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot,
+                                                        QDir::Name);
         for (const QFileInfo& f : entries)
             files.append({f.fileName(), f.absoluteFilePath()});
     }
@@ -111,8 +112,7 @@ QVector<FoundFile> templateFiles(const QStringList& folders)
 
 QByteArray readAll(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return data::readInputFile(path, data::InputKind::Template).bytes;
 }
 
 } // namespace
@@ -144,8 +144,6 @@ std::unique_ptr<Template> loadCheckedTemplate(const QString& path)
 {
     const QString file = QFileInfo(path).fileName();
     const bool resource = path.startsWith(u':');
-    if (!resource && QFileInfo(path).size() > kMaxTemplateFileSize)
-        fail(file, QStringLiteral("larger than 4 MB, not a template"));
     std::unique_ptr<Template> t;
     try {
         t = loadTemplateFile(path);
@@ -178,6 +176,17 @@ QStringList templateFolders(const QString& programDir)
             userTemplateFolder()};
 }
 
+void describeTemplate(TemplateEntry& entry)
+{
+    const auto t = loadCheckedTemplate(entry.source);
+    TemplateEntry e = describe(*t);
+    e.caption = entry.caption;
+    e.source = entry.source;
+    e.builtin = entry.builtin;
+    e.described = true;
+    entry = e;
+}
+
 TemplateCatalog findTemplates(const QStringList& folders)
 {
     TemplateCatalog catalog;
@@ -188,6 +197,7 @@ TemplateCatalog findTemplates(const QStringList& folders)
         try {
             const auto t = loadCheckedTemplate(path);
             TemplateEntry e = describe(*t);
+            e.described = true;
             e.caption = QString::number(n);
             e.source = path;
             e.builtin = true;
@@ -206,10 +216,12 @@ TemplateCatalog findTemplates(const QStringList& folders)
             continue;
         }
         try {
-            const auto t = loadCheckedTemplate(f.path);
-            TemplateEntry e = describe(*t);
-            e.caption = t->name;
+            TemplateEntry e;
+            e.name = readTemplateName(f.path);
             e.source = f.path;
+            if (e.name.isEmpty()) // named by its base: known only when loaded
+                describeTemplate(e);
+            e.caption = e.name;
             catalog.templates.append(e);
         } catch (const TemplateError& e) {
             // one line, whatever the reason holds

@@ -23,7 +23,9 @@ struct TemplateEntry {
     QString source;     // resource path of a built-in template, or the file's absolute path
     bool builtin = false;
 
-    // Which colours the template takes, from its preparation block.
+    // Which colours the template takes, from its preparation block; known
+    // once the template has been loaded (describeTemplate).
+    bool described = false;
     SideColourUse side = SideColourUse::None;
     bool sideText = false;      // the side-text colour shows somewhere
     bool topColour = false;     // a top area in the top colour
@@ -48,11 +50,18 @@ QStringList templateFolders(const QString& programDir);
 // The built-in templates, then every *.json file of `folders` that is not
 // hidden, ordered by
 // file name (ignoring letter case; on a tie the earlier folder first).
-// Each file is loaded and checked; a file that fails is left out and its
-// one-line error listed. A file named like a built-in template with the
+// The built-in ones are loaded and described; of a file only its name is
+// read (readTemplateName), so that thousands of files cost little: the
+// rest of it is loaded and checked when it is chosen (describeTemplate,
+// loadCheckedTemplate). A file whose name cannot be read is left out and
+// its one-line error listed. A file named like a built-in template with the
 // same content (a copy of a delivered one) is left out silently, and so is
 // a file of a folder named twice. Missing folders count as empty.
 TemplateCatalog findTemplates(const QStringList& folders);
+
+// Loads and checks the template of `entry` and fills in its colours.
+// Throws TemplateError with "file: place: reason".
+void describeTemplate(TemplateEntry& entry);
 
 // Loads a template (a file or a resource path) and checks it as the
 // catalogue does. Throws TemplateError with "file: place: reason".

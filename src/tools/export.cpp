@@ -23,6 +23,7 @@
 #include "data/datamodule.h"
 #include "data/designchoices.h"
 #include "data/inifile.h"
+#include "data/inputfile.h"
 #include "data/savefile.h"
 #include "exchange/jsonresume.h"
 #include "render/cvlanguage.h"
@@ -186,12 +187,10 @@ Arguments parseArguments(const QStringList& args)
 // them.
 void applySettings(const QString& path, render::CvOptions& o)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Failure(QStringLiteral("cannot read the settings file %1: %2").arg(path, f.errorString()));
-    const QByteArray bytes = f.read(data::kMaxSettingsFileSize + 1);
-    if (bytes.size() > data::kMaxSettingsFileSize || f.size() > data::kMaxSettingsFileSize)
-        throw Failure(QStringLiteral("the settings file %1 is larger than 1 MB; no settings file is").arg(path));
+    const data::InputFile in = data::readInputFile(path, data::InputKind::Settings);
+    if (!in.ok())
+        throw Failure(in.problem);
+    const QByteArray& bytes = in.bytes;
     render::applyCvSettings(data::IniDocument::fromText(data::decodeSettingsText(bytes)), o);
 }
 

@@ -313,13 +313,18 @@ TEST(Maintenance, BackupRefusesAnUnsoundLiveDatabase)
         const QByteArray good = contents(backup);
         ASSERT_FALSE(good.isEmpty());
         if (c.kind == NoTables) {
-            overwrite(live, {}); // an empty file: a database without tables
-        } else if (c.kind == Damaged) {
-            overwrite(live, noise(16384));
-        } else {
+            // a database without tables (an empty file is refused at start)
+            overwrite(live, {});
+            runSql(live, "PRAGMA user_version = 1;");
+        } else if (c.kind == MissingColumn) {
             runSql(live, "ALTER TABLE deneyim DROP COLUMN isveren;");
         }
         f.show();
+        // a file that is no database at all is refused at start (the
+        // window offers restore or a new start): here it is damaged while
+        // the program runs
+        if (c.kind == Damaged)
+            overwrite(live, noise(16384));
         Messages::clearLog();
         trigger(f, kBackup);
         ASSERT_EQ(Messages::log().size(), 1);

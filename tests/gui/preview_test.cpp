@@ -185,7 +185,7 @@ TEST(Preview, WithoutAPersonEachTemplateIsDrawnWithTheSamplePerson)
 // Template files beside the program and in the user's folder get tabs of
 // their own after the built-in ones, previews drawn by the renderer, the
 // colour swatches their preparation asks for and a working "HAZIRLA"; a
-// broken one is named under the buttons.
+// broken one is named when it is chosen (only names are read at start).
 TEST(Preview, TemplateFilesGetTabsPreviewsAndButtonsOfTheirOwn)
 {
     QTemporaryDir userData;
@@ -201,15 +201,12 @@ TEST(Preview, TemplateFilesGetTabsPreviewsAndButtonsOfTheirOwn)
                   R"({"format":"sorelta-template 1","extends":"template1","name":"Bir"})");
     });
 
-    ASSERT_EQ(f.tabs()->count(), 7);
+    ASSERT_EQ(f.tabs()->count(), 8);
     EXPECT_EQ(f.tabs()->tabText(4), QStringLiteral("5"));
     EXPECT_EQ(f.tabs()->tabText(5), QStringLiteral("Benim"));
     EXPECT_EQ(f.tabs()->tabText(6), QStringLiteral("Bir"));
-    auto* problems = f.design()->problemsLabel();
-    EXPECT_TRUE(problems->isVisible());
-    EXPECT_TRUE(problems->text().contains(
-        QStringLiteral("broken.json: page Page4 > H_Egitim > M_Egitim.text: no field \"okul\" in \"Egitim\"")))
-        << qPrintable(problems->text());
+    EXPECT_EQ(f.tabs()->tabText(7), QStringLiteral("x"));
+    EXPECT_FALSE(f.design()->problemsLabel()->isVisible());
 
     f.tabs()->setCurrentIndex(5);
     f.settle();
@@ -234,6 +231,12 @@ TEST(Preview, TemplateFilesGetTabsPreviewsAndButtonsOfTheirOwn)
     EXPECT_LT(differingShare(f.shownPicture(6), f.expectedPicture(7, nullptr, f.dir.filePath(QStringLiteral("templates/b.json")))),
               0.002);
     EXPECT_FALSE(f.design()->swatch(2)->isVisible());
+
+    f.tabs()->setCurrentIndex(7);
+    f.settle();
+    EXPECT_TRUE(f.design()->notesLabel()->text().contains(
+        QStringLiteral("broken.json: page Page4 > H_Egitim > M_Egitim.text: no field \"okul\" in \"Egitim\"")))
+        << qPrintable(f.design()->notesLabel()->text());
 }
 
 TEST(Preview, PictureIsTheFirstSheetOfTheRealCvInEveryTemplate)

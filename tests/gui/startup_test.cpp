@@ -2,9 +2,14 @@
 #include "shellfixture.h"
 
 #include "app/aboutdialog.h"
+#include "app/backupdialog.h"
 #include "app/helpdialog.h"
 #include "app/titlesdialog.h"
+#include "data/maintenance.h"
+#include "data/schema.h"
 #include "editors/messages.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QApplication>
@@ -82,20 +87,73 @@ TEST(Startup, MarkersShowWhichSectionsHoldRowsOfTheCurrentPerson)
     }
 }
 
-TEST(Startup, DatabaseWithoutTablesIsReportedAndTheWindowStillOpens)
+// An empty or non-SQLite datacv.db is named as such and never written: the
+// user restores a backup or starts anew (the damaged file moved aside under
+// a dated name first), or leaves it and gets a window without data.
+TEST(Startup, AnEmptyOrDamagedDataFileIsKeptAndOffersRestoreOrANewStart)
 {
-    ShellFixture f(QString(), false);
-    QFile(f.dir.filePath(QStringLiteral("datacv.db"))).open(QIODevice::WriteOnly); // an empty file
-    f.show();
-    ASSERT_EQ(Messages::log().size(), 1);
-    EXPECT_EQ(Messages::log().first().title, Messages::applicationTitle());
-    EXPECT_TRUE(Messages::log().first().text.contains(QStringLiteral("PERSONEL"), Qt::CaseInsensitive))
-        << Messages::log().first().text.toStdString();
-    EXPECT_TRUE(f.window()->isVisible());
-    EXPECT_FALSE(f.dataM()->xPersonel()->isOpen());
-    // without data only the personal page and the CV page are offered
-    EXPECT_TRUE(f.window()->navigationButton(1)->isHidden());
-    EXPECT_FALSE(f.window()->newPersonButton()->isEnabled());
+    enum class Answer { Leave, Anew, Restore };
+    struct Case {
+        QByteArray contents;
+        const char* says;
+        Answer answer;
+    };
+    const Case cases[] = {
+        {QByteArray(), "boş (0 bayt)", Answer::Leave},
+        {QByteArray("not a database at all\n"), "hasarlı", Answer::Leave},
+        {QByteArray(), "boş (0 bayt)", Answer::Anew},
+        {QByteArray(4096, '\x5a'), "hasarlı", Answer::Restore},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        ShellFixture f(QString(), false);
+        const QString live = f.dir.filePath(QStringLiteral("datacv.db"));
+        if (c.answer == Answer::Restore) {
+            // a backup with one person, made from a sound file elsewhere
+            const QString sound = f.dir.filePath(QStringLiteral("sound.db"));
+            data::createDatabaseFile(sound);
+            data::Database db(sound);
+            db.exec(QStringLiteral("INSERT INTO PERSONEL (SabitID, ad) VALUES (7, 'YEDEKTEKİ KİŞİ')"));
+            data::backupDatabase(db);
+        }
+        {
+            QFile file(live);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.contents);
+        }
+        const int choice = c.answer == Answer::Restore ? 0 : c.answer == Answer::Anew ? 0 : 1;
+        Messages::setNextChoice(choice);
+        if (c.answer == Answer::Restore)
+            app::BackupDialog::setNextChoice(0);
+        f.show();
+        ASSERT_FALSE(Messages::log().isEmpty());
+        EXPECT_TRUE(Messages::log().first().text.contains(QString::fromUtf8(c.says)))
+            << Messages::log().first().text.toStdString();
+        EXPECT_TRUE(Messages::log().first().text.contains(QStringLiteral("datacv.db")));
+        EXPECT_TRUE(f.window()->isVisible());
+
+        const QStringList aside =
+            QDir(f.dir.path()).entryList({QStringLiteral("datacv.hasarli-*.db")}, QDir::Files);
+        if (c.answer == Answer::Leave) {
+            EXPECT_FALSE(f.dataM()->xPersonel()->isOpen());
+            EXPECT_TRUE(aside.isEmpty());
+            f.close();
+            // never written, not even at close
+            QFile file(live);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), c.contents);
+            continue;
+        }
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(f.dir.filePath(aside.first()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.contents);
+        ASSERT_TRUE(f.dataM()->xPersonel()->isOpen());
+        EXPECT_EQ(f.dataM()->xPersonel()->recordCount(), c.answer == Answer::Restore ? 1 : 0);
+        if (c.answer == Answer::Restore) {
+            EXPECT_EQ(f.dataM()->xPersonel()->value(QStringLiteral("ad")).toString(), QStringLiteral("YEDEKTEKİ KİŞİ"));
+        }
+    }
 }
 
 TEST(Shutdown, ClosingStoresTheRowBeingEdited)

@@ -81,6 +81,9 @@ Notice startAgainst(LocalServer& server, app::Reachability reach = app::Reachabi
     f.options.update.host = server.host();
     f.options.update.connectionTest = [reach] { return reach; };
     f.show();
+    // the notice comes when the answer does
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.window()->isUpdateCheckRunning(); }, 10000));
+    QCoreApplication::processEvents();
     return {!f.window()->updateNotice()->isHidden(), f.window()->updateVersionLabel()->text(),
             f.window()->updateLinkLabel()->text()};
 }
@@ -137,18 +140,32 @@ TEST(UpdateCheck, RefusedConnectionShowsNoNotice)
     f.options.update.connectionTest = [] { return app::Reachability::Online; };
     f.options.update.host = QStringLiteral("http://127.0.0.1:9"); // nothing listens there
     f.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.window()->isUpdateCheckRunning(); }, 10000));
     EXPECT_EQ(f.window()->updateVersionLabel()->text(), QStringLiteral("1.0"));
     EXPECT_TRUE(f.window()->updateNotice()->isHidden());
 }
 
-TEST(UpdateCheck, AHangingHostDelaysTheWindowByAtMostFiveSeconds)
+// A server that takes the connection and never answers: the window is
+// shown while the check still waits, without a notice, and closing it
+// ends the check.
+TEST(UpdateCheck, TheWindowNeverWaitsForAHangingHost)
 {
     LocalServer server{QByteArray()};
-    QElapsedTimer clock;
-    clock.start();
+    {
+        ShellFixture f;
+        f.options.update.host = server.host();
+        f.options.update.timeoutMs = 60000;
+        f.options.update.connectionTest = [] { return app::Reachability::Online; };
+        f.show();
+        EXPECT_TRUE(f.window()->isVisible());
+        EXPECT_TRUE(f.window()->isUpdateCheckRunning());
+        EXPECT_TRUE(f.window()->updateNotice()->isHidden());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.connections == 1; }, 5000));
+        EXPECT_TRUE(f.window()->isUpdateCheckRunning());
+    } // the window closes well before the check's minute is over (the test's time limit)
+
+    // after the time-out nothing is shown
     const Notice n = startAgainst(server);
-    EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_EQ(server.connections, 1);
     EXPECT_EQ(n.version, QStringLiteral("1.0"));
     EXPECT_FALSE(n.shown);
 }
@@ -184,6 +201,8 @@ TEST(UpdateCheck, TheLinkOpensTheDownloadPage)
     f.options.update.host = server.host();
     f.options.update.connectionTest = [] { return app::Reachability::Online; };
     f.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.window()->isUpdateCheckRunning(); }, 10000));
+    QCoreApplication::processEvents();
     auto* link = f.window()->updateLinkLabel();
     ASSERT_TRUE(link->isVisible());
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(8, link->height() / 2));

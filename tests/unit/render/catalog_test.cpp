@@ -106,7 +106,7 @@ TEST(TemplateCatalog, BuiltInsFirstThenTheFilesOfBothFoldersByFileName)
     EXPECT_EQ(renamed.templates.size(), builtins + 2); // a.json and b.json of that folder
 }
 
-TEST(TemplateCatalog, ABrokenFileIsLeftOutWithItsOneLineErrorAndTheOthersStillLoad)
+TEST(TemplateCatalog, ABrokenFileIsNamedInOneLineAtStartOrWhenChosenAndTheOthersStillLoad)
 {
     TestDir dir;
     const QString folder = dir.filePath(QStringLiteral("templates"));
@@ -144,26 +144,55 @@ TEST(TemplateCatalog, ABrokenFileIsLeftOutWithItsOneLineErrorAndTheOthersStillLo
     write(folder + QStringLiteral("/zz.json"),
           R"({"format":"sorelta-template 1","extends":"good","name":"Better","changes":{"M_Egitim":{"visible":false}}})");
 
+    // At start only a file's name is read: what keeps it from being read
+    // is listed then; any other fault when the template is chosen, with
+    // the same line.
     const TemplateCatalog catalog = findTemplates({folder});
-    ASSERT_EQ(catalog.templates.size(), builtinCount() + 2);
-    EXPECT_EQ(catalog.templates[builtinCount()].caption, QStringLiteral("Good"));
-    EXPECT_EQ(catalog.templates[builtinCount() + 1].caption, QStringLiteral("Better"));
-    ASSERT_EQ(catalog.problems.size(), qsizetype(std::size(cases)) + 1);
-    EXPECT_TRUE(catalog.problems.contains(QStringLiteral("huge.json: larger than 4 MB, not a template")))
-        << qPrintable(catalog.problems.join(u'\n'));
+    auto entry = [&](const QString& file) {
+        return std::find_if(catalog.templates.begin(), catalog.templates.end(),
+                            [&](const TemplateEntry& e) { return e.source.endsWith(u'/' + file); });
+    };
+    ASSERT_NE(entry(QStringLiteral("good.json")), catalog.templates.end());
+    ASSERT_NE(entry(QStringLiteral("zz.json")), catalog.templates.end());
+    EXPECT_EQ(entry(QStringLiteral("good.json"))->caption, QStringLiteral("Good"));
+    EXPECT_EQ(entry(QStringLiteral("zz.json"))->caption, QStringLiteral("Better"));
+    EXPECT_EQ(entry(QStringLiteral(".good.json")), catalog.templates.end());
+    for (const char* good : {"good.json", "zz.json"}) {
+        TemplateEntry e = *entry(QLatin1String(good));
+        EXPECT_NO_THROW(describeTemplate(e)) << good;
+        EXPECT_TRUE(e.described);
+    }
+    EXPECT_EQ(entry(QStringLiteral("huge.json")), catalog.templates.end());
+    EXPECT_TRUE(std::any_of(catalog.problems.begin(), catalog.problems.end(), [](const QString& p) {
+        return p.contains(QStringLiteral("huge.json okunmadı: dosya çok büyük (5.0 MB; en çok 1.0 MB olabilir)"));
+    })) << qPrintable(catalog.problems.join(u'\n'));
+    ASSERT_EQ(catalog.problems.size(), 2) << qPrintable(catalog.problems.join(u'\n')); // huge and bad-json
     for (const Case& c : cases) {
-        const auto it = std::find_if(catalog.problems.begin(), catalog.problems.end(), [&](const QString& p) {
-            return p.startsWith(QLatin1String(c.file) + QStringLiteral(": "));
-        });
-        ASSERT_NE(it, catalog.problems.end()) << c.file;
-        EXPECT_TRUE(it->contains(QLatin1String(c.reason))) << c.file << ": " << qPrintable(*it);
-        EXPECT_FALSE(it->contains(u'\n')) << qPrintable(*it);
+        const QString file = QLatin1String(c.file);
+        QString line;
+        if (const auto it = entry(file); it != catalog.templates.end()) {
+            TemplateEntry e = *it;
+            try {
+                describeTemplate(e);
+                ADD_FAILURE() << c.file << ": accepted when chosen";
+            } catch (const TemplateError& error) {
+                line = QString::fromStdString(error.what()).simplified();
+            }
+        } else {
+            const auto p = std::find_if(catalog.problems.begin(), catalog.problems.end(),
+                                        [&](const QString& p) { return p.startsWith(file + QStringLiteral(": ")); });
+            ASSERT_NE(p, catalog.problems.end()) << c.file;
+            line = *p;
+        }
+        EXPECT_TRUE(line.startsWith(file + QStringLiteral(": "))) << qPrintable(line);
+        EXPECT_TRUE(line.contains(QLatin1String(c.reason))) << c.file << ": " << qPrintable(line);
+        EXPECT_FALSE(line.contains(u'\n')) << qPrintable(line);
         // the same line when the file is loaded alone
         try {
-            loadCheckedTemplate(folder + u'/' + QLatin1String(c.file));
+            loadCheckedTemplate(folder + u'/' + file);
             ADD_FAILURE() << c.file << ": accepted";
         } catch (const TemplateError& e) {
-            EXPECT_TRUE(QString::fromStdString(e.what()).simplified() == *it) << e.what();
+            EXPECT_EQ(QString::fromStdString(e.what()).simplified(), line) << e.what();
         }
     }
 }

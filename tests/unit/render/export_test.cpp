@@ -313,12 +313,18 @@ TEST(Export, NumbersCountTheUsersTemplateFilesAfterTheBuiltInOnes)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
 
-    const QString leftOut = QStringLiteral("broken.json: page Page4 > H_Egitim > M_Egitim.text: no field \"okul\" in \"Egitim\"");
-    const Result six = exportCv({QStringLiteral("--person"), QStringLiteral("2"), QStringLiteral("--template"), QStringLiteral("6"),
+    // only a file's name is read to number it: a broken one keeps its
+    // number (as its tab on the design page does) and fails when used
+    const QString broken = QStringLiteral("broken.json: page Page4 > H_Egitim > M_Egitim.text: no field \"okul\" in \"Egitim\"");
+    const Result sixth = exportCv({QStringLiteral("--person"), QStringLiteral("2"), QStringLiteral("--template"), QStringLiteral("6"),
+                                   QStringLiteral("sixth.json")}, env);
+    EXPECT_EQ(sixth.code, 1) << qPrintable(sixth.err);
+    EXPECT_TRUE(sixth.err.contains(broken)) << qPrintable(sixth.err);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("sixth.json")));
+    const Result six = exportCv({QStringLiteral("--person"), QStringLiteral("2"), QStringLiteral("--template"), QStringLiteral("7"),
                                  QStringLiteral("six.json")}, env);
     ASSERT_EQ(six.code, 0) << qPrintable(six.err);
-    EXPECT_EQ(six.err.count(u'\n'), 1) << qPrintable(six.err);
-    EXPECT_TRUE(six.err.contains(leftOut)) << qPrintable(six.err);
+    EXPECT_TRUE(six.err.isEmpty()) << qPrintable(six.err);
     EXPECT_EQ(item(items(QStringLiteral("six.json")), QStringLiteral("M_Egitim")).value(QLatin1String("font_pt")).toDouble(),
               16.0);
 
@@ -333,14 +339,14 @@ TEST(Export, NumbersCountTheUsersTemplateFilesAfterTheBuiltInOnes)
     EXPECT_FALSE(hasItem(items(QStringLiteral("five.json")), QStringLiteral("M_RenkSol")));
     EXPECT_TRUE(hasItem(items(QStringLiteral("six.json")), QStringLiteral("M_RenkSol")));
 
-    const Result seven = exportCv({QStringLiteral("--template"), QStringLiteral("7"), QStringLiteral("seven.pdf")}, env);
+    const Result seven = exportCv({QStringLiteral("--template"), QStringLiteral("8"), QStringLiteral("seven.pdf")}, env);
     EXPECT_EQ(seven.code, 1);
-    EXPECT_TRUE(seven.err.contains(QStringLiteral("1 to 6"))) << qPrintable(seven.err);
+    EXPECT_TRUE(seven.err.contains(QStringLiteral("1 to 7"))) << qPrintable(seven.err);
     EXPECT_FALSE(QFile::exists(QStringLiteral("seven.pdf")));
 
     const Result check = exportCv({QStringLiteral("--check-template"), folder + QStringLiteral("/broken.json")}, env);
     EXPECT_EQ(check.code, 1);
-    EXPECT_EQ(check.err.trimmed(), QStringLiteral("sorelta-export: ") + leftOut);
+    EXPECT_EQ(check.err.trimmed(), QStringLiteral("sorelta-export: ") + broken);
 }
 
 // The disk fills up while the file is written: exit 1 with the reason, and
