@@ -222,9 +222,9 @@ private:
     Pos printSection(const Band& band, double x, Pos at);
     Placed printBand(const Band& band, double x, Pos at);
 
-    Measured measure(const Band& band);
+    Measured measure(const Band& band, double x);
     Placed place(const Band& band, Measured& m, double x, Pos at);
-    void fill(Filled& f, double bandHeight);
+    void fill(Filled& f, double bandHeight, double x);
     double cutFor(const Filled& f, double limit) const;
     std::pair<std::optional<Filled>, std::optional<Filled>> split(const Filled& f, double cut) const;
     void emitObject(const Filled& f, int sheet, QPointF origin, double clipBottom);
@@ -245,6 +245,7 @@ private:
     QVector<const Page*> m_pagesInProgress;     // guards against a page printing itself
     QHash<QString, std::optional<QSizeF>> m_imageSizes;
     QHash<QString, double> m_bandGrowth; // how much a band grew where it was first printed
+    double m_textRight = 1e9;            // text ends here (content x): the rule of the section printing
     FieldLookup m_lookup = [this](const QString& ds, const QString& f) { return lookup(ds, f); };
 };
 
@@ -313,7 +314,7 @@ DisplayList Engine::run()
         if (!o.visible || o.kind == ObjectKind::Subreport)
             continue;
         Filled f{o, {}, {}, {}, {}, {}, 0, 0, {}};
-        fill(f, m_content.height());
+        fill(f, m_content.height(), 0.0);
         const qsizetype before = sheet(0).items.size();
         emitObject(f, 0, m_content.topLeft(), 1e9);
         if (sheet(0).items.size() == before)
@@ -486,15 +487,27 @@ Pos Engine::printSection(const Band& band, double x, Pos at)
     if (rows == 0)
         return at;
     Pos pos = at;
+    // a section's text ends where the rule under its title does
+    const double outerRight = m_textRight;
+    if (band.header) {
+        for (const ReportObject& o : band.header->objects)
+            if (o.kind == ObjectKind::Line && o.rect.width() > kLeastPiece)
+                m_textRight = qMin(outerRight, x + o.rect.right());
+    }
+    struct Restore {
+        double& value;
+        double saved;
+        ~Restore() { value = saved; }
+    } restore{m_textRight, outerRight};
     std::optional<Measured> firstRow; // measured for its title, printed as it is
     if (band.header && band.header->visible) {
-        Measured header = measure(*band.header);
+        Measured header = measure(*band.header, x);
         // a title never stays alone at the foot of a sheet: it goes to the
         // next one with the start of its first row
         double need = header.height;
         if (band.visible) {
             m_rows.append({band.dataset, 0});
-            firstRow = measure(band);
+            firstRow = measure(band, x);
             m_rows.removeLast();
             need += firstRow->height <= kKeepTogether ? firstRow->height : kLeastPiece;
         }
@@ -528,13 +541,25 @@ Pos Engine::printSection(const Band& band, double x, Pos at)
     return pos;
 }
 
-void Engine::fill(Filled& f, double bandHeight)
+void Engine::fill(Filled& f, double bandHeight, double x)
 {
     ReportObject& o = f.obj;
     if (o.alignClient)
         o.rect = QRectF(0, 0, m_content.width(), bandHeight);
     if (!o.visible)
         return;
+    // Text stays in its column: on the sheet's printed area and, in a
+    // section, left of the end of the rule under its title. A box designed
+    // to reach further wraps its text there, and a box without a fill of its
+    // own ends there.
+    double textWidth = o.rect.width();
+    const double room = qMin(m_content.width(), m_textRight) - x - o.rect.x();
+    if ((o.kind == ObjectKind::Memo || o.kind == ObjectKind::RichText) && !o.autoWidth && room < textWidth - kEpsilon
+        && room > 2 * o.gapX + 1) {
+        textWidth = room;
+        if (!o.fill.isValid())
+            o.rect.setWidth(room);
+    }
     switch (o.kind) {
     case ObjectKind::Memo: {
         f.text = fillExpressions(o.joinedText(), m_lookup);
@@ -543,7 +568,7 @@ void Engine::fill(Filled& f, double bandHeight)
         // every box wraps and grows to what it holds: a text is never cut,
         // whatever the design said about stretching and wrapping
         TextStyle style{o.font, o.htmlTags, !o.autoWidth, o.lineSpacing};
-        f.laid = layoutText(f.text, style, o.rect.width() - 2 * o.gapX);
+        f.laid = layoutText(f.text, style, textWidth - 2 * o.gapX);
         if (o.autoWidth)
             o.rect.setWidth(f.laid.widest + 2 * o.gapX);
         const double need = f.laid.height + 2 * o.gapY;
@@ -557,7 +582,7 @@ void Engine::fill(Filled& f, double bandHeight)
         const QString source = o.text.value(0);
         f.document = std::shared_ptr<QTextDocument>(
             buildRichDocument(source, m_lookup, makeFont(o.font)).release());
-        f.document->setTextWidth(qMax(1.0, o.rect.width() - 2 * o.gapX));
+        f.document->setTextWidth(qMax(1.0, textWidth - 2 * o.gapX));
         const double need = f.document->documentLayout()->documentSize().height() + 2 * o.gapY;
         f.richLines = documentLines(*f.document);
         if (need > o.rect.height() + kEpsilon) {
@@ -585,14 +610,14 @@ void Engine::fill(Filled& f, double bandHeight)
     }
 }
 
-Measured Engine::measure(const Band& band)
+Measured Engine::measure(const Band& band, double x)
 {
     Measured m;
     std::vector<Filled>& objs = m.objs;
     objs.reserve(band.objects.size());
     for (const ReportObject& o : band.objects) {
         objs.push_back(Filled{o, {}, {}, {}, {}, {}, 0, 0, {}});
-        fill(objs.back(), band.height());
+        fill(objs.back(), band.height(), x);
     }
 
     // A memo that had to wrap takes the room free to its right, up to the
@@ -617,7 +642,7 @@ Measured Engine::measure(const Band& band)
         if (right > r.right() + kEpsilon) {
             Filled wider{band.objects[i], {}, {}, {}, {}, {}, 0, 0, {}};
             wider.obj.rect.setRight(right);
-            fill(wider, band.height());
+            fill(wider, band.height(), x);
             t = std::move(wider);
         }
     }
@@ -675,7 +700,7 @@ Measured Engine::measure(const Band& band)
 
 Engine::Placed Engine::printBand(const Band& band, double x, Pos at)
 {
-    Measured m = measure(band);
+    Measured m = measure(band, x);
     return place(band, m, x, at);
 }
 
