@@ -18,6 +18,7 @@
 #include <QTextDocumentFragment>
 #include <QTextList>
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace sorelta::render {
@@ -499,36 +500,75 @@ Pos Engine::printSection(const Band& band, double x, Pos at)
         double saved;
         ~Restore() { value = saved; }
     } restore{m_textRight, outerRight};
-    std::optional<Measured> firstRow; // measured for its title, printed as it is
+    const int columns = qMax(1, band.columns);
+    const double step = band.columnWidth + band.columnGap;
+    const int lines = (rows + columns - 1) / columns;
+    const double room = m_content.height();
+    // rows measured before their turn, printed as they were measured
+    std::map<int, Measured> ahead;
+    auto measureRow = [&](int r) -> Measured& {
+        auto it = ahead.find(r);
+        if (it == ahead.end()) {
+            m_rows.append({band.dataset, r});
+            it = ahead.emplace(r, measure(band, x + (r % columns) * step)).first;
+            m_rows.removeLast();
+        }
+        return it->second;
+    };
+    // the height of a line of rows; 0 when one of them breaks between its
+    // lines rather than moving whole
+    auto lineHeight = [&](int line) {
+        double h = 0.0;
+        for (int r = line * columns; r < qMin(rows, (line + 1) * columns); ++r) {
+            const double rh = measureRow(r).height;
+            if (rh > kKeepTogether)
+                return 0.0;
+            h = qMax(h, rh);
+        }
+        return h;
+    };
+    // Widows: the last line of rows of a section never stands alone at the
+    // top of a sheet while the section began on the one before; the line
+    // before it goes on with it (with a section of two lines, the title and
+    // both lines do).
+    auto widowed = [&](Pos at, double before, int line) {
+        const double h1 = lineHeight(line);
+        const double h2 = lineHeight(line + 1);
+        return h1 > 0 && h2 > 0 && at.y > kEpsilon && at.y + before + h1 <= room + kEpsilon
+            && at.y + before + h1 + h2 > room + kEpsilon && before + h1 + h2 <= room;
+    };
     if (band.header && band.header->visible) {
         Measured header = measure(*band.header, x);
         // a title never stays alone at the foot of a sheet: it goes to the
         // next one with the start of its first row
         double need = header.height;
         if (band.visible) {
-            m_rows.append({band.dataset, 0});
-            firstRow = measure(band, x);
-            m_rows.removeLast();
-            need += firstRow->height <= kKeepTogether ? firstRow->height : kLeastPiece;
+            const double first = measureRow(0).height;
+            need += first <= kKeepTogether ? first : kLeastPiece;
         }
-        if (pos.y > kEpsilon && pos.y + need > m_content.height() + kEpsilon && need <= m_content.height())
+        if (pos.y > kEpsilon && pos.y + need > room + kEpsilon && need <= room)
+            pos = Pos{pos.sheet + 1, 0.0};
+        else if (band.visible && lines == 2 && widowed(pos, header.height, 0))
             pos = Pos{pos.sheet + 1, 0.0};
         pos = place(*band.header, header, x, pos).end;
     }
 
     if (band.visible) {
-        const int columns = qMax(1, band.columns);
-        const double step = band.columnWidth + band.columnGap;
         Pos lineTop = pos;
         Pos lineEnd = pos;
         for (int r = 0; r < rows; ++r) {
             const int col = r % columns;
-            if (col == 0 && r > 0)
+            const int line = r / columns;
+            if (col == 0 && r > 0) {
                 lineTop = lineEnd;
+                if (line == lines - 2 && widowed(lineTop, 0.0, line))
+                    lineTop = Pos{lineTop.sheet + 1, 0.0};
+            }
+            Measured& m = measureRow(r);
             m_rows.append({band.dataset, r});
-            const Placed placed = r == 0 && firstRow ? place(band, *firstRow, x + col * step, lineTop)
-                                                     : printBand(band, x + col * step, lineTop);
+            const Placed placed = place(band, m, x + col * step, lineTop);
             m_rows.removeLast();
+            ahead.erase(r);
             if (col == 0)
                 lineTop = placed.top; // the row moved to a new sheet: its line goes with it
             lineEnd = lower(lineEnd, placed.end);

@@ -250,3 +250,58 @@ TEST(LayoutRules, LayoutStopsAtTheSheetLimitAndSaysSo)
 
     EXPECT_TRUE(renderT1(typicalPerson(4)).stopped.isEmpty());
 }
+
+// Widows: the last line of a list-like section never stands alone at the top
+// of a sheet when the section began on the sheet before; the line before it
+// goes on with it, and a section of two lines goes on whole with its title.
+TEST(LayoutRules, LastLineOfASectionNeverStandsAloneAtTheTopOfASheet)
+{
+    struct Case {
+        const char* what;
+        int spacerMm;
+        int columns;
+        int rows;
+        int firstOnNextSheet; // -1: all rows on the first sheet
+        bool titleMoves;
+    };
+    const Case cases[] = {
+        {"one column, last row would stand alone", 45, 1, 6, 4, false},
+        {"two columns, last line would stand alone", 45, 2, 11, 8, false},
+        {"two lines: title and both go on", 65, 1, 2, 0, true},
+        {"last line fits: nothing moves", 40, 1, 6, -1, false},
+        {"two lines fit: nothing moves", 60, 1, 2, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = loadTemplate(QByteArray(R"({"format":"sorelta-template 1","name":"t",
+            "paper":{"width":"210mm","height":"100mm","margin":"10mm"},
+            "datasets":["Personel","Hobi"],"pages":[{"name":"P1","bands":[
+              {"band":"master","name":"Top","dataset":"Personel","height":")") + QByteArray::number(c.spacerMm) + R"(mm",
+               "objects":[{"kind":"memo","name":"Spacer","rect":["0mm","0mm","20mm","5mm"],"text":"x"}],
+               "sections":[{"band":"detail","name":"D","dataset":"Hobi","height":"5mm","columns":)"
+            + QByteArray::number(c.columns) + R"(,"columnWidth":"90mm","columnGap":"0mm",
+                 "header":{"band":"header","name":"H","height":"7mm","objects":[
+                   {"kind":"memo","name":"T","rect":["0mm","0mm","50mm","5mm"],"text":"HOBİLER"},
+                   {"kind":"line","name":"R","rect":["0mm","6mm","190mm","0mm"]}]},
+                 "objects":[{"kind":"memo","name":"Row","rect":["0mm","0mm","90mm","5mm"],"text":"[Hobi.\"ad\"]"}]}]}]}]})");
+        ASSERT_TRUE(t);
+        FixtureData d;
+        d.add(QStringLiteral("Personel"), {{"ad", QStringLiteral("Ayşe")}});
+        for (int i = 0; i < c.rows; ++i)
+            d.add(QStringLiteral("Hobi"), {{"ad", QStringLiteral("Hobi %1").arg(i)}});
+        const DisplayList list = layoutTemplate(*t, d);
+
+        EXPECT_EQ(one(list, QStringLiteral("T")).sheet, c.titleMoves ? 1 : 0);
+        QMap<QString, Found> rows;
+        for (const Found& f : all(list, QStringLiteral("Row")))
+            rows.insert(f.item->text, f);
+        ASSERT_EQ(rows.size(), c.rows);
+        for (int i = 0; i < c.rows; ++i) {
+            const Found row = rows.value(QStringLiteral("Hobi %1").arg(i));
+            const bool next = c.firstOnNextSheet >= 0 && i >= c.firstOnNextSheet;
+            EXPECT_EQ(row.sheet, next ? 1 : 0) << i;
+        }
+        if (c.firstOnNextSheet > 0) // the moved lines start at the top of the sheet
+            EXPECT_NEAR(rows.value(QStringLiteral("Hobi %1").arg(c.firstOnNextSheet)).y(), 10, kTol);
+    }
+}
