@@ -343,6 +343,41 @@ void BM_ExportProcess_HugeField(benchmark::State& state)
     state.counters["field_MB"] = double(value.size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_ExportProcess_HugeField)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Thirty experience descriptions of 10,000 short lines each: the layout
+// stops at its sheet limit and the exporter writes nothing; the time until
+// it says so and the process's peak memory.
+void BM_ExportProcess_SheetLimit(benchmark::State& state)
+{
+    FixtureData d = typicalPerson(0);
+    for (int i = 0; i < 30; ++i)
+        d.add(QStringLiteral("Deneyim"),
+              {{"gorev", QStringLiteral("Görev %1").arg(i)}, {"aciklama", QStringLiteral("x\n").repeated(10000)}});
+    const QString db = QStringLiteral("limit.db");
+    QFile::remove(db);
+    writeFixtureDatabase(d, db);
+    const std::string exe = SORELTA_EXPORT_EXE;
+    const std::string dbArg = db.toStdString();
+    double peak = 0;
+    for (auto _ : state) {
+        const char* argv[] = {exe.c_str(), "--db", dbArg.c_str(), "limit.pdf", nullptr};
+        pid_t pid = 0;
+        if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+            state.SkipWithError("cannot start the exporter");
+            break;
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 1 || QFile::exists(QStringLiteral("limit.pdf"))) {
+            state.SkipWithError("the exporter did not refuse the CV");
+            break;
+        }
+        peak = qMax(peak, double(usage.ru_maxrss) / 1024.0);
+    }
+    state.counters["child_peak_MB"] = peak;
+}
+BENCHMARK(BM_ExportProcess_SheetLimit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 #endif
 
 } // namespace

@@ -85,7 +85,7 @@ QStringList previewNotes(const PreviewResult& result)
         notes << QStringLiteral("Cv hazırlanamadı: %1").arg(result.error);
     if (!result.stopped.isEmpty())
         notes << result.stopped;
-    if (result.sheetCount > 1)
+    else if (result.sheetCount > 1)
         notes << QStringLiteral("Cv %1 sayfa tutuyor.").arg(result.sheetCount);
     for (const QString& title : result.longTitles)
         notes << QStringLiteral("\"%1\" başlığı kutusuna tek satırda sığmıyor.").arg(title);
