@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace sorelta::render {
 
@@ -590,14 +591,15 @@ void Engine::fill(Filled& f, double bandHeight, double x)
         return;
     // Text stays in its column: on the sheet's printed area and, in a
     // section, left of the end of the rule under its title. A box designed
-    // to reach further wraps its text there, and a box without a fill of its
-    // own ends there.
+    // to reach further wraps its text there (the box itself keeps its size,
+    // which the DOCX takes its columns from); right-aligned text without a
+    // fill of its own ends there too.
     double textWidth = o.rect.width();
     const double room = qMin(m_content.width(), m_textRight) - x - o.rect.x();
     if ((o.kind == ObjectKind::Memo || o.kind == ObjectKind::RichText) && !o.autoWidth && room < textWidth - kEpsilon
         && room > 2 * o.gapX + 1) {
         textWidth = room;
-        if (!o.fill.isValid())
+        if (!o.fill.isValid() && o.kind == ObjectKind::Memo && o.hAlign == HAlign::Right)
             o.rect.setWidth(room);
     }
     switch (o.kind) {
@@ -975,7 +977,10 @@ Engine::Placed Engine::place(const Band& band, Measured& m, double x, Pos at)
                 if (piece.from <= y + kEpsilon)
                     in = &piece;
             const Pos start{in->at.sheet, in->at.y + y - in->from};
+            // a column of its own: the rule of the section around it is not its edge
+            const double outerRight = std::exchange(m_textRight, 1e9);
             placed.end = lower(placed.end, flowPage(*p, x + f.obj.rect.x(), start));
+            m_textRight = outerRight;
         }
     }
     return placed;
