@@ -346,7 +346,8 @@ BENCHMARK(BM_ExportProcess_HugeField)->DenseRange(0, 3)->Unit(benchmark::kMillis
 
 // Thirty experience descriptions of 10,000 short lines each: the layout
 // stops at its sheet limit and the exporter writes nothing; the time until
-// it says so and the process's peak memory.
+// it says so and the process's peak memory (an upper bound: Linux counts a
+// spawned child's peak from this process's own).
 void BM_ExportProcess_SheetLimit(benchmark::State& state)
 {
     FixtureData d = typicalPerson(0);
