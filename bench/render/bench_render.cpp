@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -206,6 +208,67 @@ void BM_TwentySheets_Pdf(benchmark::State& state)
 }
 BENCHMARK(BM_TwentySheets_Pdf)->Unit(benchmark::kMillisecond);
 
+// One rich text of `lines` short lines on paper of `paper` ("A4" or "A0"):
+// the cost of breaking one long description at sheet feet. A field brings
+// at most 20,000 characters, so the lines come from as many fields as they
+// need, one after the other in the one box.
+struct OneDescription {
+    std::unique_ptr<render::Template> tmpl;
+    FixtureData data;
+};
+
+OneDescription oneDescription(int lines, const char* paper)
+{
+    constexpr int kPerField = 3000;
+    OneDescription out;
+    FixtureData::Row row{{"ad", QStringLiteral("Ayşe")}};
+    QStringList fields;
+    for (int first = 0, n = 0; first < lines; first += kPerField, ++n) {
+        const QString name = QStringLiteral("a%1").arg(n);
+        row.insert(name, QStringList(qMin(kPerField, lines - first), QStringLiteral("Yayın")).join(u'\n'));
+        fields << QStringLiteral("[Personel.\"%1\"]").arg(name);
+    }
+    out.data.add(QStringLiteral("Personel"), row);
+    const bool a0 = qstrcmp(paper, "A0") == 0;
+    const QByteArray json = QByteArray(R"({"format":"sorelta-template 1","name":"t","paper":{"width":")")
+        + (a0 ? "841mm" : "210mm") + R"(","height":")" + (a0 ? "1189mm" : "297mm")
+        + R"(","margin":"10mm"},"datasets":["Personel"],"pages":[{"name":"P1","bands":[
+          {"band":"master","name":"M","dataset":"Personel","height":"10mm","objects":[
+            {"kind":"rich","name":"D","rect":["0mm","0mm","150mm","10mm"],"text":)"
+        + QJsonDocument(QJsonArray{fields.join(u'\n')}).toJson(QJsonDocument::Compact).mid(1).chopped(1)
+        + "}]}]}]}";
+    out.tmpl = render::loadTemplate(json);
+    return out;
+}
+
+// Laying out one description of N short lines, broken at every sheet's foot
+// (A0 sheets, so 50,000 lines stay under the sheet limit): the time per
+// line should not grow with N.
+void BM_Layout_DescriptionLines(benchmark::State& state)
+{
+    const int lines = int(state.range(0));
+    const OneDescription d = oneDescription(lines, "A0");
+    int sheets = 0;
+    for (auto _ : state)
+        sheets = int(render::layoutTemplate(*d.tmpl, d.data).sheets.size());
+    state.counters["sheets"] = sheets;
+    state.counters["us_per_line"] = benchmark::Counter(double(lines),
+                                                       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Layout_DescriptionLines)->Arg(100)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// 20,000 short lines on A4 sheets, the case a pasted publication list makes.
+void BM_Layout_TwentyThousandLinesA4(benchmark::State& state)
+{
+    const OneDescription d = oneDescription(20000, "A4");
+    int sheets = 0;
+    for (auto _ : state)
+        sheets = int(render::layoutTemplate(*d.tmpl, d.data).sheets.size());
+    state.counters["sheets"] = sheets;
+    state.counters["peak_MB"] = peakMb(RUSAGE_SELF);
+}
+BENCHMARK(BM_Layout_TwentyThousandLinesA4)->Unit(benchmark::kMillisecond);
+
 #ifdef SORELTA_EXPORT_EXE
 void BM_ExportProcess_TypicalPdf(benchmark::State& state)
 {
@@ -299,6 +362,42 @@ void BM_ExportProcess_HugeField(benchmark::State& state)
     state.counters["field_MB"] = double(value.size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_ExportProcess_HugeField)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Thirty experience descriptions of 10,000 short lines each: the layout
+// stops at its sheet limit and the exporter writes nothing; the time until
+// it says so and the process's peak memory (an upper bound: Linux counts a
+// spawned child's peak from this process's own).
+void BM_ExportProcess_SheetLimit(benchmark::State& state)
+{
+    FixtureData d = typicalPerson(0);
+    for (int i = 0; i < 30; ++i)
+        d.add(QStringLiteral("Deneyim"),
+              {{"gorev", QStringLiteral("Görev %1").arg(i)}, {"aciklama", QStringLiteral("x\n").repeated(10000)}});
+    const QString db = QStringLiteral("limit.db");
+    QFile::remove(db);
+    writeFixtureDatabase(d, db);
+    const std::string exe = SORELTA_EXPORT_EXE;
+    const std::string dbArg = db.toStdString();
+    double peak = 0;
+    for (auto _ : state) {
+        const char* argv[] = {exe.c_str(), "--db", dbArg.c_str(), "limit.pdf", nullptr};
+        pid_t pid = 0;
+        if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+            state.SkipWithError("cannot start the exporter");
+            break;
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 1 || QFile::exists(QStringLiteral("limit.pdf"))) {
+            state.SkipWithError("the exporter did not refuse the CV");
+            break;
+        }
+        peak = qMax(peak, double(usage.ru_maxrss) / 1024.0);
+    }
+    state.counters["child_peak_MB"] = peak;
+}
+BENCHMARK(BM_ExportProcess_SheetLimit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 #endif
 
 } // namespace

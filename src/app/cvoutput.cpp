@@ -86,6 +86,11 @@ void CvOutput::run(int templateIndex, const render::CvOptions& options)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     const render::DisplayList list = render::layoutTemplate(tmpl, *m_dm);
+    if (!list.stopped.isEmpty()) {
+        progress.close();
+        Messages::error(m_window, QStringLiteral("Cv yazılmadı: %1").arg(list.stopped));
+        return;
+    }
     const QString title = QFileInfo(path).completeBaseName();
     if (docx)
         render::writeDocx(list, path, title);

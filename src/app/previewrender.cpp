@@ -83,7 +83,9 @@ QStringList previewNotes(const PreviewResult& result)
     QStringList notes;
     if (!result.error.isEmpty())
         notes << QStringLiteral("Cv hazırlanamadı: %1").arg(result.error);
-    if (result.sheetCount > 1)
+    if (!result.stopped.isEmpty())
+        notes << result.stopped;
+    else if (result.sheetCount > 1)
         notes << QStringLiteral("Cv %1 sayfa tutuyor.").arg(result.sheetCount);
     for (const QString& title : result.longTitles)
         notes << QStringLiteral("\"%1\" başlığı kutusuna tek satırda sığmıyor.").arg(title);
@@ -189,6 +191,7 @@ PreviewResult PreviewEngine::render(const PreviewRequest& request)
         m_images = std::make_unique<render::ImageStore>();
     }
     result.sheetCount = int(m_list.sheets.size());
+    result.stopped = m_list.stopped;
     result.paperSize = m_list.paperSize;
     result.longTitles = wrappedTitles(m_list, m_laidOut.options);
     for (int sheet = 0; sheet < result.sheetCount; ++sheet) {

@@ -73,6 +73,7 @@ struct PreviewResult {
     QStringList longTitles;         // section titles that take more than one line
     QHash<QString, int> titleSheets; // section title (simplified, lower case) -> first sheet showing it
     QString error;                  // preparation failed: why
+    QString stopped;                // the layout stopped at its sheet limit: the sentence saying so
 };
 
 // What the preview tells the user under the page: how many sheets the CV

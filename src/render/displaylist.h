@@ -78,9 +78,18 @@ struct Sheet {
     QVector<DisplayItem> items;
 };
 
+// The most sheets a layout makes. A real CV takes a few; a layout that
+// reaches this many stops there, so no input makes it run without end.
+inline constexpr int kMaxSheets = 500;
+
 struct DisplayList {
     QSizeF paperSize;           // px
     QVector<Sheet> sheets;
+    // Empty when the CV is laid out whole. Otherwise the layout stopped (at
+    // kMaxSheets) and this says so, in a sentence for the user: the sheets
+    // hold only the CV's start. The preview shows them with the sentence;
+    // nothing is written from such a list.
+    QString stopped;
     // Document properties: "Ayşe Kaya - CV", the person's name, "tr-TR".
     QString title;
     QString author;

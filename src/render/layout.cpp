@@ -16,9 +16,12 @@
 #include <QSvgRenderer>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextList>
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <utility>
 
 namespace sorelta::render {
 
@@ -39,6 +42,18 @@ Pos lower(Pos a, Pos b)
     return a.y >= b.y ? a : b;
 }
 
+// A text line of a box, from the top of the band (of the document, in the
+// lines a rich text keeps of its document).
+struct BoxLine {
+    double top = 0.0;
+    double bottom = 0.0;
+    int position = 0;   // rich text: where the line starts in the document
+};
+
+// When a layout reaches kMaxSheets it stops: thrown from where a sheet
+// beyond the last would be used, caught where the layout began.
+struct SheetLimitReached {};
+
 // One object of a band being printed: the copy, its filled content and
 // what growth did to it.
 struct Filled {
@@ -51,19 +66,20 @@ struct Filled {
     double grow = 0.0;
     double shift = 0.0;
     QString altText;                            // picture: what it says
+    // Rich text: the lines of the whole document, laid out once. A box broken
+    // at a sheet's foot prints lines [lineFrom, lineTo) of that one
+    // document (lineTo -1: to its end), with the document's height `lift`
+    // at the top of the box, so breaking never copies the rest of the text.
+    std::shared_ptr<const std::vector<BoxLine>> richLines;
+    int lineFrom = 0;
+    int lineTo = -1;
+    double lift = 0.0;
 };
 
 // A band filled for one row: its objects, grown and pushed, and its height.
 struct Measured {
     std::vector<Filled> objs;
     double height = 0.0;
-};
-
-// A text line of a box, from the top of the band.
-struct BoxLine {
-    double top = 0.0;
-    double bottom = 0.0;
-    int position = 0;   // rich text: where the line starts in the document
 };
 
 // Bands up to this high move whole to the next sheet when they do not fit;
@@ -83,17 +99,68 @@ struct ItemKey {
     double x = 0.0;
 };
 
-std::shared_ptr<QTextDocument> cloneDocument(const QTextDocument& doc)
+// The text lines of a laid-out document, from its top.
+std::shared_ptr<const std::vector<BoxLine>> documentLines(const QTextDocument& doc)
 {
-    std::shared_ptr<QTextDocument> copy(doc.clone());
-    copy->setUndoRedoEnabled(false);
-    copy->setDocumentMargin(doc.documentMargin());
-    copy->setDefaultFont(doc.defaultFont());
-    copy->setDefaultTextOption(doc.defaultTextOption());
-    copy->setUseDesignMetrics(doc.useDesignMetrics());
-    copy->documentLayout()->setPaintDevice(measureDevice());
-    copy->setTextWidth(doc.textWidth());
-    return copy;
+    auto lines = std::make_shared<std::vector<BoxLine>>();
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* tl = b.layout();
+        if (!tl || !b.isVisible())
+            continue;
+        const double blockTop = layout->blockBoundingRect(b).top();
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            const double top = blockTop + line.y();
+            lines->push_back(BoxLine{top, top + line.height(), b.position() + line.textStart()});
+        }
+    }
+    return lines;
+}
+
+// The text of `src` from position `from` up to `to` as a document of its
+// own, laid out like `src`. Costs what the piece holds, not what `src` does.
+// A piece that begins inside a paragraph goes on where the paragraph was,
+// without the bullet or first-line indent of its start.
+std::shared_ptr<QTextDocument> documentPiece(QTextDocument& src, int from, int to)
+{
+    auto piece = std::make_shared<QTextDocument>();
+    piece->setUndoRedoEnabled(false);
+    piece->setDocumentMargin(src.documentMargin());
+    piece->setDefaultFont(src.defaultFont());
+    piece->setDefaultTextOption(src.defaultTextOption());
+    piece->setUseDesignMetrics(src.useDesignMetrics());
+
+    const QTextBlock firstBlock = src.findBlock(from);
+    QTextBlock lastBlock = src.findBlock(to);
+    if (to > from && (!lastBlock.isValid() || to == lastBlock.position())) {
+        --to; // not the paragraph break before the next piece
+        lastBlock = src.findBlock(to);
+    }
+    QTextCursor selection(&src);
+    selection.setPosition(from);
+    selection.setPosition(to, QTextCursor::KeepAnchor);
+    QTextCursor(piece.get()).insertFragment(QTextDocumentFragment(selection));
+    // a piece from a paragraph's start brings the break before it, which
+    // carries the paragraph's format; the empty paragraph it opens goes
+    const int blocks = lastBlock.blockNumber() - firstBlock.blockNumber() + 1;
+    if (piece->blockCount() > blocks)
+        QTextCursor(piece.get()).deleteChar();
+    if (from > firstBlock.position()) {
+        QTextBlock b = piece->begin();
+        QTextBlockFormat bf = firstBlock.blockFormat();
+        bf.clearProperty(QTextFormat::ObjectIndex);
+        if (const QTextList* list = firstBlock.textList())
+            bf.setIndent(bf.indent() + list->format().indent());
+        if (QTextList* list = b.textList())
+            list->remove(b);
+        bf.setTextIndent(0);
+        QTextCursor(b).setBlockFormat(bf);
+    }
+    // laid out once, now that it is complete
+    piece->documentLayout()->setPaintDevice(measureDevice());
+    piece->setTextWidth(src.textWidth());
+    return piece;
 }
 
 // A square bullet a memo line starts with ("■ 0532 …") is drawn, not
@@ -161,10 +228,9 @@ private:
     Pos printSection(const Band& band, double x, Pos at);
     Placed printBand(const Band& band, double x, Pos at);
 
-    Measured measure(const Band& band);
+    Measured measure(const Band& band, double x);
     Placed place(const Band& band, Measured& m, double x, Pos at);
-    void fill(Filled& f, double bandHeight);
-    std::vector<BoxLine> boxLines(const Filled& f) const;
+    void fill(Filled& f, double bandHeight, double x);
     double cutFor(const Filled& f, double limit) const;
     std::pair<std::optional<Filled>, std::optional<Filled>> split(const Filled& f, double cut) const;
     void emitObject(const Filled& f, int sheet, QPointF origin, double clipBottom);
@@ -186,11 +252,14 @@ private:
     QVector<const Page*> m_pagesInProgress;     // guards against a page printing itself
     QHash<QString, std::optional<QSizeF>> m_imageSizes;
     QHash<QString, double> m_bandGrowth; // how much a band grew where it was first printed
+    double m_textRight = 1e9;            // text ends here (content x): the rule of the section printing
     FieldLookup m_lookup = [this](const QString& ds, const QString& f) { return lookup(ds, f); };
 };
 
 Sheet& Engine::sheet(int index)
 {
+    if (index >= kMaxSheets)
+        throw SheetLimitReached{};
     while (m_out.sheets.size() <= index) {
         m_out.sheets.append(Sheet{});
         m_keys.append(QVector<ItemKey>{});
@@ -252,7 +321,7 @@ DisplayList Engine::run()
         if (!o.visible || o.kind == ObjectKind::Subreport)
             continue;
         Filled f{o, {}, {}, {}, {}, {}, 0, 0, {}};
-        fill(f, m_content.height());
+        fill(f, m_content.height(), 0.0);
         const qsizetype before = sheet(0).items.size();
         emitObject(f, 0, m_content.topLeft(), 1e9);
         if (sheet(0).items.size() == before)
@@ -262,17 +331,24 @@ DisplayList Engine::run()
         if (o.everySheet)
             everySheet.append(sheet(0).items.last());
     }
-    // their subreports run once those are drawn, each from its own place
-    // and each a column of its own
-    for (const ReportObject& o : main->objects)
-        if (o.visible && o.kind == ObjectKind::Subreport)
-            if (const Page* p = m_t.page(o.page)) {
-                ++m_flow;
-                flowPage(*p, o.rect.x(), Pos{0, o.rect.y()});
-            }
-    // then the main page's own bands, from the top of the content area
-    ++m_flow;
-    flowPage(*main, 0.0, Pos{0, 0.0});
+    try {
+        // their subreports run once those are drawn, each from its own place
+        // and each a column of its own
+        for (const ReportObject& o : main->objects)
+            if (o.visible && o.kind == ObjectKind::Subreport)
+                if (const Page* p = m_t.page(o.page)) {
+                    ++m_flow;
+                    flowPage(*p, o.rect.x(), Pos{0, o.rect.y()});
+                }
+        // then the main page's own bands, from the top of the content area
+        ++m_flow;
+        flowPage(*main, 0.0, Pos{0, 0.0});
+    } catch (const SheetLimitReached&) {
+        // what is laid out so far stays
+        m_out.stopped = QStringLiteral("Cv %1 sayfadan uzun olduğu için yalnızca ilk %1 sayfası dizildi; "
+                                       "en uzun metinleri kısaltın.")
+                            .arg(kMaxSheets);
+    }
     // a background that belongs to a band stays under all of it when the
     // band grew, so the band's text never stands beside its colour
     for (const auto& [index, band] : growing) {
@@ -424,36 +500,87 @@ Pos Engine::printSection(const Band& band, double x, Pos at)
     if (rows == 0)
         return at;
     Pos pos = at;
-    std::optional<Measured> firstRow; // measured for its title, printed as it is
+    // a section's text ends where the rule under its title does
+    const double outerRight = m_textRight;
+    if (band.header) {
+        for (const ReportObject& o : band.header->objects)
+            if (o.kind == ObjectKind::Line && o.rect.width() > kLeastPiece)
+                m_textRight = qMin(outerRight, x + o.rect.right());
+    }
+    struct Restore {
+        double& value;
+        double saved;
+        ~Restore() { value = saved; }
+    } restore{m_textRight, outerRight};
+    const int columns = qMax(1, band.columns);
+    const double step = band.columnWidth + band.columnGap;
+    const int lines = (rows + columns - 1) / columns;
+    const double room = m_content.height();
+    // rows measured before their turn, printed as they were measured
+    std::map<int, Measured> ahead;
+    auto measureRow = [&](int r) -> Measured& {
+        auto it = ahead.find(r);
+        if (it == ahead.end()) {
+            m_rows.append({band.dataset, r});
+            it = ahead.emplace(r, measure(band, x + (r % columns) * step)).first;
+            m_rows.removeLast();
+        }
+        return it->second;
+    };
+    // the height of a line of rows; 0 when one of them breaks between its
+    // lines rather than moving whole
+    auto lineHeight = [&](int line) {
+        double h = 0.0;
+        for (int r = line * columns; r < qMin(rows, (line + 1) * columns); ++r) {
+            const double rh = measureRow(r).height;
+            if (rh > kKeepTogether)
+                return 0.0;
+            h = qMax(h, rh);
+        }
+        return h;
+    };
+    // Widows: the last line of rows of a section never stands alone at the
+    // top of a sheet while the section began on the one before; the line
+    // before it goes on with it (with a section of two lines, the title and
+    // both lines do).
+    auto widowed = [&](Pos at, double before, int line) {
+        const double h1 = lineHeight(line);
+        const double h2 = lineHeight(line + 1);
+        return h1 > 0 && h2 > 0 && at.y > kEpsilon && at.y + before + h1 <= room + kEpsilon
+            && at.y + before + h1 + h2 > room + kEpsilon && before + h1 + h2 <= room;
+    };
     if (band.header && band.header->visible) {
-        Measured header = measure(*band.header);
+        Measured header = measure(*band.header, x);
         // a title never stays alone at the foot of a sheet: it goes to the
         // next one with the start of its first row
         double need = header.height;
         if (band.visible) {
-            m_rows.append({band.dataset, 0});
-            firstRow = measure(band);
-            m_rows.removeLast();
-            need += firstRow->height <= kKeepTogether ? firstRow->height : kLeastPiece;
+            const double first = measureRow(0).height;
+            need += first <= kKeepTogether ? first : kLeastPiece;
         }
-        if (pos.y > kEpsilon && pos.y + need > m_content.height() + kEpsilon && need <= m_content.height())
+        if (pos.y > kEpsilon && pos.y + need > room + kEpsilon && need <= room)
+            pos = Pos{pos.sheet + 1, 0.0};
+        else if (band.visible && lines == 2 && widowed(pos, header.height, 0))
             pos = Pos{pos.sheet + 1, 0.0};
         pos = place(*band.header, header, x, pos).end;
     }
 
     if (band.visible) {
-        const int columns = qMax(1, band.columns);
-        const double step = band.columnWidth + band.columnGap;
         Pos lineTop = pos;
         Pos lineEnd = pos;
         for (int r = 0; r < rows; ++r) {
             const int col = r % columns;
-            if (col == 0 && r > 0)
+            const int line = r / columns;
+            if (col == 0 && r > 0) {
                 lineTop = lineEnd;
+                if (line == lines - 2 && widowed(lineTop, 0.0, line))
+                    lineTop = Pos{lineTop.sheet + 1, 0.0};
+            }
+            Measured& m = measureRow(r);
             m_rows.append({band.dataset, r});
-            const Placed placed = r == 0 && firstRow ? place(band, *firstRow, x + col * step, lineTop)
-                                                     : printBand(band, x + col * step, lineTop);
+            const Placed placed = place(band, m, x + col * step, lineTop);
             m_rows.removeLast();
+            ahead.erase(r);
             if (col == 0)
                 lineTop = placed.top; // the row moved to a new sheet: its line goes with it
             lineEnd = lower(lineEnd, placed.end);
@@ -466,13 +593,26 @@ Pos Engine::printSection(const Band& band, double x, Pos at)
     return pos;
 }
 
-void Engine::fill(Filled& f, double bandHeight)
+void Engine::fill(Filled& f, double bandHeight, double x)
 {
     ReportObject& o = f.obj;
     if (o.alignClient)
         o.rect = QRectF(0, 0, m_content.width(), bandHeight);
     if (!o.visible)
         return;
+    // Text stays in its column: on the sheet's printed area and, in a
+    // section, left of the end of the rule under its title. A box designed
+    // to reach further wraps its text there (the box itself keeps its size,
+    // which the DOCX takes its columns from); right-aligned text without a
+    // fill of its own ends there too.
+    double textWidth = o.rect.width();
+    const double room = qMin(m_content.width(), m_textRight) - x - o.rect.x();
+    if ((o.kind == ObjectKind::Memo || o.kind == ObjectKind::RichText) && !o.autoWidth && room < textWidth - kEpsilon
+        && room > 2 * o.gapX + 1) {
+        textWidth = room;
+        if (!o.fill.isValid() && o.kind == ObjectKind::Memo && o.hAlign == HAlign::Right)
+            o.rect.setWidth(room);
+    }
     switch (o.kind) {
     case ObjectKind::Memo: {
         f.text = fillExpressions(o.joinedText(), m_lookup);
@@ -481,7 +621,7 @@ void Engine::fill(Filled& f, double bandHeight)
         // every box wraps and grows to what it holds: a text is never cut,
         // whatever the design said about stretching and wrapping
         TextStyle style{o.font, o.htmlTags, !o.autoWidth, o.lineSpacing};
-        f.laid = layoutText(f.text, style, o.rect.width() - 2 * o.gapX);
+        f.laid = layoutText(f.text, style, textWidth - 2 * o.gapX);
         if (o.autoWidth)
             o.rect.setWidth(f.laid.widest + 2 * o.gapX);
         const double need = f.laid.height + 2 * o.gapY;
@@ -495,8 +635,9 @@ void Engine::fill(Filled& f, double bandHeight)
         const QString source = o.text.value(0);
         f.document = std::shared_ptr<QTextDocument>(
             buildRichDocument(source, m_lookup, makeFont(o.font)).release());
-        f.document->setTextWidth(qMax(1.0, o.rect.width() - 2 * o.gapX));
+        f.document->setTextWidth(qMax(1.0, textWidth - 2 * o.gapX));
         const double need = f.document->documentLayout()->documentSize().height() + 2 * o.gapY;
+        f.richLines = documentLines(*f.document);
         if (need > o.rect.height() + kEpsilon) {
             f.grow = need - o.rect.height();
             o.rect.setHeight(need);
@@ -522,14 +663,14 @@ void Engine::fill(Filled& f, double bandHeight)
     }
 }
 
-Measured Engine::measure(const Band& band)
+Measured Engine::measure(const Band& band, double x)
 {
     Measured m;
     std::vector<Filled>& objs = m.objs;
     objs.reserve(band.objects.size());
     for (const ReportObject& o : band.objects) {
         objs.push_back(Filled{o, {}, {}, {}, {}, {}, 0, 0, {}});
-        fill(objs.back(), band.height());
+        fill(objs.back(), band.height(), x);
     }
 
     // A memo that had to wrap takes the room free to its right, up to the
@@ -554,7 +695,7 @@ Measured Engine::measure(const Band& band)
         if (right > r.right() + kEpsilon) {
             Filled wider{band.objects[i], {}, {}, {}, {}, {}, 0, 0, {}};
             wider.obj.rect.setRight(right);
-            fill(wider, band.height());
+            fill(wider, band.height(), x);
             t = std::move(wider);
         }
     }
@@ -612,33 +753,47 @@ Measured Engine::measure(const Band& band)
 
 Engine::Placed Engine::printBand(const Band& band, double x, Pos at)
 {
-    Measured m = measure(band);
+    Measured m = measure(band, x);
     return place(band, m, x, at);
 }
 
-// The text lines of a memo or rich text, from the top of its band.
-std::vector<BoxLine> Engine::boxLines(const Filled& f) const
+// The text lines of a memo or of the piece of a rich text a box prints,
+// from the top of its band: [first, end) of `all`, moved by `shift`.
+struct LineSpan {
+    const std::vector<BoxLine>* shared = nullptr; // a rich text's; null: `own`
+    std::vector<BoxLine> own;                     // a memo's
+    int first = 0;
+    int end = 0;
+    double shift = 0.0;
+    const BoxLine& at(int i) const { return (shared ? *shared : own)[std::size_t(i)]; }
+    double top(int i) const { return at(i).top + shift; }
+    double bottom(int i) const { return at(i).bottom + shift; }
+    // the first line from `first` on that does not end above `cut`
+    int firstBelow(double cut) const
+    {
+        int i = first;
+        while (i < end && bottom(i) <= cut + kEpsilon)
+            ++i;
+        return i;
+    }
+};
+
+LineSpan boxLines(const Filled& f)
 {
-    std::vector<BoxLine> lines;
+    LineSpan span;
     const double top = f.obj.rect.top() + f.obj.gapY;
     if (f.obj.kind == ObjectKind::Memo) {
         for (const LaidLine& l : f.laid.lines)
-            lines.push_back(BoxLine{top + l.top, top + l.top + l.height, 0});
-    } else if (f.obj.kind == ObjectKind::RichText && f.document) {
-        QAbstractTextDocumentLayout* layout = f.document->documentLayout();
-        for (QTextBlock b = f.document->begin(); b.isValid(); b = b.next()) {
-            const QRectF br = layout->blockBoundingRect(b);
-            const QTextLayout* tl = b.layout();
-            if (!tl)
-                continue;
-            for (int i = 0; i < tl->lineCount(); ++i) {
-                const QTextLine line = tl->lineAt(i);
-                const double lt = top + br.top() + line.y();
-                lines.push_back(BoxLine{lt, lt + line.height(), b.position() + line.textStart()});
-            }
-        }
+            span.own.push_back(BoxLine{l.top, l.top + l.height, 0});
+        span.end = int(span.own.size());
+        span.shift = top;
+    } else if (f.obj.kind == ObjectKind::RichText && f.richLines) {
+        span.shared = f.richLines.get();
+        span.first = f.lineFrom;
+        span.end = f.lineTo < 0 ? int(f.richLines->size()) : f.lineTo;
+        span.shift = top - f.lift;
     }
-    return lines;
+    return span;
 }
 
 // Where a box crossing `limit` lets its band break: above its first line
@@ -655,11 +810,11 @@ double Engine::cutFor(const Filled& f, double limit) const
             return limit;
         [[fallthrough]];
     case ObjectKind::RichText: {
-        const std::vector<BoxLine> lines = boxLines(f);
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].bottom > limit + kEpsilon)
-                return i == 0 ? r.top() : lines[i].top;
-        return limit;
+        const LineSpan lines = boxLines(f);
+        const int i = lines.firstBelow(limit);
+        if (i == lines.end)
+            return limit;
+        return i == lines.first ? r.top() : lines.top(i);
     }
     case ObjectKind::Line:
     case ObjectKind::Picture:
@@ -667,15 +822,6 @@ double Engine::cutFor(const Filled& f, double limit) const
         return r.top();
     }
     return limit;
-}
-
-// The first of `lines` that does not end above `cut`.
-std::size_t firstLineBelow(const std::vector<BoxLine>& lines, double cut)
-{
-    std::size_t first = 0;
-    while (first < lines.size() && lines[first].bottom <= cut + kEpsilon)
-        ++first;
-    return first;
 }
 
 // A box cut in two at `cut` (band coordinates): the lines that end above it,
@@ -694,57 +840,33 @@ std::pair<std::optional<Filled>, std::optional<Filled>> Engine::split(const Fill
             below.obj.rect.setTop(cut);
             return {above, below};
         }
-        const std::vector<BoxLine> lines = boxLines(f);
-        const std::size_t first = firstLineBelow(lines, cut);
+        const LineSpan lines = boxLines(f);
+        const int first = lines.firstBelow(cut);
         if (first == 0)
             return {std::nullopt, f};
-        if (first == lines.size())
+        if (first == lines.end)
             return {f, std::nullopt};
-        above.laid.lines = f.laid.lines.mid(0, qsizetype(first));
-        below.laid.lines = f.laid.lines.mid(qsizetype(first));
-        const double lift = f.laid.lines[qsizetype(first)].top;
+        above.laid.lines = f.laid.lines.mid(0, first);
+        below.laid.lines = f.laid.lines.mid(first);
+        const double lift = f.laid.lines[first].top;
         for (LaidLine& l : below.laid.lines)
             l.top -= lift;
-        below.obj.rect.setTop(lines[first].top - f.obj.gapY);
+        below.obj.rect.setTop(lines.top(first) - f.obj.gapY);
         below.obj.rect.setBottom(qMax(r.bottom(), below.obj.rect.top() + 1));
         return {above, below};
     }
     case ObjectKind::RichText: {
-        const std::vector<BoxLine> lines = boxLines(f);
-        const std::size_t first = firstLineBelow(lines, cut);
-        if (first == 0)
+        // both halves keep the one document; each prints its own lines
+        const LineSpan lines = boxLines(f);
+        const int first = lines.firstBelow(cut);
+        if (first == lines.first)
             return {std::nullopt, f};
-        if (first == lines.size())
+        if (first == lines.end)
             return {f, std::nullopt};
-        const int at = lines[first].position;
-        above.document = cloneDocument(*f.document);
-        {
-            QTextCursor c(above.document.get());
-            c.setPosition(at);
-            c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-            c.removeSelectedText();
-        }
-        below.document = cloneDocument(*f.document);
-        {
-            QTextCursor c(below.document.get());
-            const QTextBlock cutBlock = f.document->findBlock(at);
-            const bool midBlock = at > cutBlock.position();
-            c.setPosition(at, QTextCursor::KeepAnchor);
-            c.removeSelectedText();
-            // the rest of a paragraph goes on where it was, without the
-            // bullet or first-line indent of its start
-            if (midBlock) {
-                QTextBlock b = below.document->begin();
-                QTextBlockFormat bf = b.blockFormat();
-                if (QTextList* list = b.textList()) {
-                    bf.setIndent(bf.indent() + list->format().indent());
-                    list->remove(b);
-                }
-                bf.setTextIndent(0);
-                QTextCursor(b).setBlockFormat(bf);
-            }
-        }
-        below.obj.rect.setTop(lines[first].top - f.obj.gapY);
+        above.lineTo = first;
+        below.lineFrom = first;
+        below.lift = lines.at(first).top;
+        below.obj.rect.setTop(lines.top(first) - f.obj.gapY);
         below.obj.rect.setBottom(qMax(r.bottom(), below.obj.rect.top() + 1));
         return {above, below};
     }
@@ -785,6 +907,8 @@ Engine::Placed Engine::place(const Band& band, Measured& m, double x, Pos at)
     double sheetY = top.y;
     double offset = 0.0;
     for (;;) {
+        if (s >= kMaxSheets)
+            throw SheetLimitReached{};
         const double limit = offset + room - sheetY;
         const QPointF origin(m_content.left() + x, m_content.top() + sheetY - offset);
         bool allFit = true;
@@ -864,7 +988,10 @@ Engine::Placed Engine::place(const Band& band, Measured& m, double x, Pos at)
                 if (piece.from <= y + kEpsilon)
                     in = &piece;
             const Pos start{in->at.sheet, in->at.y + y - in->from};
+            // a column of its own: the rule of the section around it is not its edge
+            const double outerRight = std::exchange(m_textRight, 1e9);
             placed.end = lower(placed.end, flowPage(*p, x + f.obj.rect.x(), start));
+            m_textRight = outerRight;
         }
     }
     return placed;
@@ -918,6 +1045,23 @@ void Engine::emitObject(const Filled& f, int sheetIndex, QPointF origin, double 
         item.clip = limit(item.rect);
         item.document = f.document;
         item.documentOrigin = QPointF(o.gapX, o.gapY);
+        if (f.document && f.richLines && (f.lineFrom > 0 || f.lineTo >= 0)) {
+            // a piece of a box broken at a sheet's foot: its lines alone, the
+            // first where it lay in the whole document
+            const std::vector<BoxLine>& lines = *f.richLines;
+            const int end = f.lineTo < 0 ? int(lines.size()) : f.lineTo;
+            const int to = end < int(lines.size()) ? lines[std::size_t(end)].position
+                                                   : f.document->characterCount() - 1;
+            auto piece = documentPiece(*f.document, lines[std::size_t(f.lineFrom)].position, to);
+            double firstTop = 0.0;
+            for (QTextBlock b = piece->begin(); b.isValid(); b = b.next())
+                if (b.layout() && b.layout()->lineCount() > 0) {
+                    firstTop = piece->documentLayout()->blockBoundingRect(b).top() + b.layout()->lineAt(0).y();
+                    break;
+                }
+            item.documentOrigin.ry() += lines[std::size_t(f.lineFrom)].top - f.lift - firstTop;
+            item.document = std::move(piece);
+        }
         item.fontFamily = o.font.family;
         item.fontPointSize = o.font.pointSize;
         item.textColor = o.font.color;

@@ -299,6 +299,10 @@ int run(const QStringList& args)
 
     render::prepareTemplate(*tmpl, a.options, dm);
     const render::DisplayList list = render::layoutTemplate(*tmpl, dm);
+    if (!list.stopped.isEmpty())
+        throw Failure(QStringLiteral("nothing written: the CV is longer than %1 sheets (%2)")
+                          .arg(render::kMaxSheets)
+                          .arg(list.stopped));
 
     if (a.format == u"layout")
         writeFileAtomically(a.output, render::displayListToJson(list));

@@ -4,7 +4,10 @@
 
 #include "render/textlayout.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontInfo>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using namespace rt;
 
@@ -115,4 +118,190 @@ TEST(LayoutRules, ArialIsMeasuredWithArialMetrics)
 {
     const QFontInfo info(makeFont(QStringLiteral("Arial"), 10, false));
     EXPECT_EQ(info.family(), QStringLiteral("Liberation Sans"));
+}
+
+namespace {
+
+// A template of one band holding one rich text 150 mm wide, on sheets
+// `heightMm` high with 10 mm margins.
+std::unique_ptr<Template> oneRichText(int heightMm)
+{
+    return loadTemplate(QByteArray(R"({"format":"sorelta-template 1","name":"t",
+        "paper":{"width":"210mm","height":")") + QByteArray::number(heightMm) + R"(mm","margin":"10mm"},
+        "datasets":["Personel"],"pages":[{"name":"P1","bands":[
+          {"band":"master","name":"M","dataset":"Personel","height":"5mm","objects":[
+            {"kind":"rich","name":"D","rect":["0mm","0mm","150mm","5mm"],"text":"[Personel.\"aciklama\"]"}]}]}]})");
+}
+
+struct PrintedLine {
+    QString text;
+    double x = 0;
+    double top = 0;     // on the sheet
+    double bottom = 0;
+};
+
+// The lines a rich text item prints, as its document lays them out.
+QVector<PrintedLine> printedLines(const DisplayItem& it)
+{
+    QVector<PrintedLine> out;
+    const QTextDocument& doc = *it.document;
+    const QPointF origin = it.rect.topLeft() + it.documentOrigin;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QRectF br = doc.documentLayout()->blockBoundingRect(b);
+        for (int i = 0; i < b.layout()->lineCount(); ++i) {
+            const QTextLine l = b.layout()->lineAt(i);
+            const double top = origin.y() + br.top() + l.y();
+            out.append({b.text().mid(l.textStart(), l.textLength()).trimmed(), origin.x() + br.left() + l.x(), top,
+                        top + l.height()});
+        }
+    }
+    return out;
+}
+
+int listItems(const DisplayItem& it)
+{
+    int n = 0;
+    for (QTextBlock b = it.document->begin(); b.isValid(); b = b.next())
+        n += b.textList() ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// A description broken over several sheets prints every line once, each
+// where and as it lay in the whole document: a list item broken in two
+// goes on at its text's indent without a second bullet, and no line is cut
+// by its piece's clip.
+TEST(LayoutRules, RichTextBrokenAtSheetFeetPrintsEachLineOnceAsItLay)
+{
+    QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1254{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 ");
+    auto words = [](int from, int count) {
+        QStringList w;
+        for (int i = from; i < from + count; ++i)
+            w << QStringLiteral("kelime%1").arg(i);
+        return w.join(u' ');
+    };
+    rtf += words(0, 60) + QStringLiteral("\\par ");
+    for (int item = 0; item < 6; ++item)
+        rtf += QStringLiteral("{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}") + words(100 * (item + 1), item == 2 ? 40 : 3)
+            + QStringLiteral("\\par ");
+    rtf += QStringLiteral("\\pard ") + words(1000, 80) + QStringLiteral("\\par}");
+    FixtureData d;
+    d.add(QStringLiteral("Personel"), {{"aciklama", rtf}});
+
+    const DisplayList whole = layoutTemplate(*oneRichText(2000), d);
+    const Found all1 = one(whole, QStringLiteral("D"));
+    ASSERT_TRUE(all1.item);
+    const QVector<PrintedLine> expected = printedLines(*all1.item);
+    ASSERT_EQ(listItems(*all1.item), 6);
+
+    const DisplayList broken = layoutTemplate(*oneRichText(50), d); // 30 mm of text a sheet
+    const auto pieces = all(broken, QStringLiteral("D"));
+    ASSERT_GE(pieces.size(), 4);
+    QVector<PrintedLine> printed;
+    int bullets = 0;
+    double offset = 0; // where the whole document would be on one long sheet
+    for (int i = 0; i < pieces.size(); ++i) {
+        SCOPED_TRACE(i);
+        const DisplayItem& it = *pieces[i].item;
+        EXPECT_EQ(pieces[i].sheet, i);
+        bullets += listItems(it);
+        const QVector<PrintedLine> lines = printedLines(it);
+        ASSERT_FALSE(lines.isEmpty());
+        if (i > 0)
+            offset = expected[printed.size()].top - lines.first().top;
+        for (const PrintedLine& l : lines) {
+            EXPECT_GE(l.top, it.clip.top() - 0.01) << qPrintable(l.text);
+            EXPECT_LE(l.bottom, it.clip.bottom() + 0.01) << qPrintable(l.text);
+            EXPECT_LE(l.bottom, Length::mm(40).toPx() + 0.01) << qPrintable(l.text);
+            printed.append(PrintedLine{l.text, l.x, l.top + offset, l.bottom + offset});
+        }
+    }
+    EXPECT_EQ(bullets, 6);
+    ASSERT_EQ(printed.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(printed[i].text, expected[i].text) << i;
+        EXPECT_NEAR(printed[i].x, expected[i].x, 0.01) << qPrintable(expected[i].text);
+        if (i > 0 && printed[i - 1].top < printed[i].top) // the same sheet: the same spacing
+            EXPECT_NEAR(printed[i].top - printed[i - 1].top, expected[i].top - expected[i - 1].top, 0.01);
+    }
+}
+
+// However much the data or a template asks for, a layout stops at the sheet
+// limit and says so; a CV that fits has no such sentence.
+TEST(LayoutRules, LayoutStopsAtTheSheetLimitAndSaysSo)
+{
+    FixtureData longLines = typicalPerson(0);
+    for (int i = 0; i < 30; ++i)
+        longLines.add(QStringLiteral("Deneyim"),
+                      {{"gorev", QStringLiteral("Görev %1").arg(i)}, {"aciklama", QStringLiteral("x\n").repeated(10000)}});
+    const DisplayList many = renderT1(longLines);
+    EXPECT_EQ(many.sheets.size(), kMaxSheets);
+    EXPECT_TRUE(many.stopped.contains(QStringLiteral("500"))) << qPrintable(many.stopped);
+
+    // an object a billion pixels down in a band
+    auto far = oneRichText(297);
+    far->pages[0]->bands[0]->objects[0].rect.moveTop(1e9);
+    FixtureData one;
+    one.add(QStringLiteral("Personel"), {{"aciklama", QStringLiteral("uzakta")}});
+    const DisplayList distant = layoutTemplate(*far, one);
+    EXPECT_LE(distant.sheets.size(), kMaxSheets);
+    EXPECT_FALSE(distant.stopped.isEmpty());
+
+    EXPECT_TRUE(renderT1(typicalPerson(4)).stopped.isEmpty());
+}
+
+// Widows: the last line of a list-like section never stands alone at the top
+// of a sheet when the section began on the sheet before; the line before it
+// goes on with it, and a section of two lines goes on whole with its title.
+TEST(LayoutRules, LastLineOfASectionNeverStandsAloneAtTheTopOfASheet)
+{
+    struct Case {
+        const char* what;
+        int spacerMm;
+        int columns;
+        int rows;
+        int firstOnNextSheet; // -1: all rows on the first sheet
+        bool titleMoves;
+    };
+    const Case cases[] = {
+        {"one column, last row would stand alone", 45, 1, 6, 4, false},
+        {"two columns, last line would stand alone", 45, 2, 11, 8, false},
+        {"two lines: title and both go on", 65, 1, 2, 0, true},
+        {"last line fits: nothing moves", 40, 1, 6, -1, false},
+        {"two lines fit: nothing moves", 60, 1, 2, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = loadTemplate(QByteArray(R"({"format":"sorelta-template 1","name":"t",
+            "paper":{"width":"210mm","height":"100mm","margin":"10mm"},
+            "datasets":["Personel","Hobi"],"pages":[{"name":"P1","bands":[
+              {"band":"master","name":"Top","dataset":"Personel","height":")") + QByteArray::number(c.spacerMm) + R"(mm",
+               "objects":[{"kind":"memo","name":"Spacer","rect":["0mm","0mm","20mm","5mm"],"text":"x"}],
+               "sections":[{"band":"detail","name":"D","dataset":"Hobi","height":"5mm","columns":)"
+            + QByteArray::number(c.columns) + R"(,"columnWidth":"90mm","columnGap":"0mm",
+                 "header":{"band":"header","name":"H","height":"7mm","objects":[
+                   {"kind":"memo","name":"T","rect":["0mm","0mm","50mm","5mm"],"text":"HOBİLER"},
+                   {"kind":"line","name":"R","rect":["0mm","6mm","190mm","0mm"]}]},
+                 "objects":[{"kind":"memo","name":"Row","rect":["0mm","0mm","90mm","5mm"],"text":"[Hobi.\"ad\"]"}]}]}]}]})");
+        ASSERT_TRUE(t);
+        FixtureData d;
+        d.add(QStringLiteral("Personel"), {{"ad", QStringLiteral("Ayşe")}});
+        for (int i = 0; i < c.rows; ++i)
+            d.add(QStringLiteral("Hobi"), {{"ad", QStringLiteral("Hobi %1").arg(i)}});
+        const DisplayList list = layoutTemplate(*t, d);
+
+        EXPECT_EQ(one(list, QStringLiteral("T")).sheet, c.titleMoves ? 1 : 0);
+        QMap<QString, Found> rows;
+        for (const Found& f : all(list, QStringLiteral("Row")))
+            rows.insert(f.item->text, f);
+        ASSERT_EQ(rows.size(), c.rows);
+        for (int i = 0; i < c.rows; ++i) {
+            const Found row = rows.value(QStringLiteral("Hobi %1").arg(i));
+            const bool next = c.firstOnNextSheet >= 0 && i >= c.firstOnNextSheet;
+            EXPECT_EQ(row.sheet, next ? 1 : 0) << i;
+        }
+        if (c.firstOnNextSheet > 0) // the moved lines start at the top of the sheet
+            EXPECT_NEAR(rows.value(QStringLiteral("Hobi %1").arg(c.firstOnNextSheet)).y(), 10, kTol);
+    }
 }

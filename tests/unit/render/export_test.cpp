@@ -195,6 +195,23 @@ TEST(Export, FailuresExitOneWithOneLineAndNoFile)
             EXPECT_FALSE(QFile::exists(QLatin1String(c.output))) << c.output;
         }
     }
+    // a CV past the layout's sheet limit is not written: five descriptions
+    // of 10,000 lines each
+    {
+        data::Database db(QStringLiteral("datacv.db"));
+        db.exec(QStringLiteral(
+            "INSERT INTO PERSONEL (SabitID, ad) VALUES (3, 'UZUN KİŞİ');"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5) "
+            "INSERT INTO deneyim (ID, gorev, aciklama) "
+            "SELECT 3, 'Görev ' || i, replace(hex(zeroblob(10000)), '00', 'x' || char(10)) FROM n;"));
+    }
+    for (const char* output : {"long.pdf", "long.docx"}) {
+        const Result r = exportCv({QStringLiteral("--person"), QStringLiteral("3"), QLatin1String(output)});
+        EXPECT_EQ(r.code, 1) << output;
+        EXPECT_TRUE(r.err.contains(QLatin1String("longer than 500 sheets"))) << qPrintable(r.err);
+        EXPECT_EQ(r.err.count(u'\n'), 1) << qPrintable(r.err);
+        EXPECT_FALSE(QFile::exists(QLatin1String(output))) << output;
+    }
     // a database without the tables fails without leaving a file
     QFile(QStringLiteral("empty.db")).open(QIODevice::WriteOnly);
     const Result r = exportCv({QStringLiteral("--db"), QStringLiteral("empty.db"), QStringLiteral("cv.pdf")});

@@ -316,6 +316,67 @@ TEST_P(LongCv, ThePdfReadsLikeThePage)
     EXPECT_GT(words, 1000);
 }
 
+// Every word the PDF shows stays in its column: left of the end of the rule
+// its column's section titles stand on, and inside the box it belongs to.
+TEST_P(LongCv, NoWordPassesItsColumnsEdge)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const DisplayList list = render(GetParam(), longPerson());
+    writePdf(list, QStringLiteral("long.pdf"));
+    QProcess bbox;
+    bbox.start(pdftotext, {QStringLiteral("-bbox-layout"), QStringLiteral("long.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(bbox.waitForFinished(60000));
+    const QStringList pages = QString::fromUtf8(bbox.readAllStandardOutput()).split(QStringLiteral("<page "));
+    ASSERT_EQ(pages.size() - 1, list.sheets.size());
+
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const double px = 96.0 / 72.0;          // pt to template pixels
+    const double tol = Length::mm(0.05).toPx();
+    int underRules = 0;
+    int inBoxes = 0;
+    for (int s = 0; s < list.sheets.size(); ++s) {
+        QVector<QRectF> rules;   // the rules under section titles: long and level
+        QVector<QRectF> boxes;   // text boxes
+        for (const DisplayItem& it : list.sheets[s].items) {
+            if (it.kind == ItemKind::Line && it.line.dy() == 0 && it.line.length() > Length::mm(20).toPx())
+                rules.append(QRectF(it.line.p1(), it.line.p2()).normalized());
+            else if (isText(it))
+                boxes.append(it.rect);
+        }
+        for (auto m = word.globalMatch(pages[s + 1]); m.hasNext();) {
+            const auto w = m.next();
+            const QPointF start(w.captured(1).toDouble() * px, (w.captured(2).toDouble() + w.captured(4).toDouble()) / 2 * px);
+            const double right = w.captured(3).toDouble() * px;
+            const QString text = w.captured(5) + QStringLiteral(" on sheet %1").arg(s + 1);
+            // the rule of its column: the innermost one it starts over
+            const QRectF* rule = nullptr;
+            for (const QRectF& r : rules)
+                if (r.left() <= start.x() + tol && start.x() <= r.right() && (!rule || r.left() > rule->left()))
+                    rule = &r;
+            if (rule) {
+                ++underRules;
+                EXPECT_LE(right, rule->right() + tol) << qPrintable(text) << " passes the rule by "
+                                                      << mm(right - rule->right()) << " mm";
+            }
+            const QRectF* box = nullptr;
+            for (const QRectF& b : boxes)
+                if (b.adjusted(-tol, -tol, tol, tol).contains(start)
+                    && (!box || b.width() * b.height() < box->width() * box->height()))
+                    box = &b;
+            if (box) {
+                ++inBoxes;
+                EXPECT_LE(right, box->right() + tol) << qPrintable(text) << " passes its box by "
+                                                     << mm(right - box->right()) << " mm";
+            }
+        }
+    }
+    EXPECT_GT(underRules, 500);
+    EXPECT_GT(inBoxes, 1000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Templates, LongCv, testing::Values(1, 2, 3, 4, 5));
 
 // A personal title with no field under it is not printed.

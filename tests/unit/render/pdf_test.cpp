@@ -548,6 +548,32 @@ TEST(PdfText, TurkishAlphabetExtractsExactly)
     EXPECT_EQ(tagged.count(kLower), 2);
 }
 
+// Characters beyond the Turkish alphabet come back from the PDF as they were
+// written, in a memo and in a description: an emoji (outside the BMP), a CJK
+// Extension B ideograph and letters with combining marks.
+TEST(PdfText, EmojiCjkExtensionBAndCombiningMarksComeBack)
+{
+    TestDir dir;
+    copyLevelPictures();
+    const QString samples[] = {
+        QString::fromUcs4(U"gül\U0001F600yüz"),
+        QString::fromUcs4(U"\U00020BB7\U00020BB8"),
+        QString::fromUcs4(U"S\u0327e\u0301n\u0303"),
+    };
+    const QString line = samples[0] + u' ' + samples[1] + u' ' + samples[2];
+    FixtureData d = typicalPerson(1);
+    d.clear(QStringLiteral("Profil"));
+    d.add(QStringLiteral("Profil"), {{"meslek", line}});
+    d.clear(QStringLiteral("Ozel"));
+    d.add(QStringLiteral("Ozel"), {{"aciklama", line}});
+    writePdf(render(1, d), QStringLiteral("cv.pdf"));
+    TOOL_OR_SKIP(raw, "pdftotext", {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                    QStringLiteral("cv.pdf"), QStringLiteral("-")});
+    const QString text = QString::fromUtf8(raw);
+    for (const QString& s : samples)
+        EXPECT_EQ(text.count(s), 2) << qPrintable(s) << " in " << raw.constData();
+}
+
 // Pictures in the tree: the photo and level pictures that say something are
 // figures with their alternative text, read right after the text beside
 // them; a picture that says nothing is an artifact.
