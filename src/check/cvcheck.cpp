@@ -77,7 +77,8 @@ struct Check {
         QString sentence = r.sentence(in.messages);
         for (const QString& a : args)
             sentence = sentence.arg(a);
-        findings.append({r.id, s, field, row, sentence, r.note});
+        const qint64 key = row < 0 ? 0 : in.data->text(report(s), row, QStringLiteral("SabitID")).toLongLong();
+        findings.append({r.id, s, field, row, key, sentence, r.note});
     }
 
     QString title(Section s) const

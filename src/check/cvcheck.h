@@ -21,6 +21,7 @@ struct Finding {
     data::Section section = data::Section::Kisisel;
     QString field;   // the column ("aciklama"); empty for a section or the CV
     int row = -1;
+    qint64 key = 0;  // the row's SabitID, 0 without a row
     QString text;
     bool note = false; // a note rather than a warning
 };
