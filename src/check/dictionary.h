@@ -35,6 +35,8 @@ public:
     bool knows(const QString& word) const;
     // At most `max` corrections, the likeliest first, in the word's casing.
     QStringList suggestions(const QString& word, int max = 5) const;
+    // Forgets the answers kept so far (benchmarks measure the checker).
+    void forgetAnswers() const { m_known.clear(); }
 
 private:
     Dictionary(std::unique_ptr<Hunspell> engine, QString language);
