@@ -1,5 +1,6 @@
 #include "check/spellservice.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 namespace sorelta::check {
@@ -79,8 +80,12 @@ void SpellService::startLoading(const QString& language)
 
 bool SpellService::loadNow()
 {
-    if (state(m_language) == State::Loading)
+    if (state(m_language) == State::Loading) {
+        // the load running on the other thread: wait for it and take its
+        // dictionary now rather than loading it a second time
         m_loader.waitForDone();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
     if (state(m_language) == State::Ready)
         return true;
     loaded(m_language, Dictionary::load(m_folder, m_language));

@@ -327,6 +327,9 @@ int checkCv(const QStringList& args)
     spelling.setNames(dm.text(QStringLiteral("Personel"), 0, QStringLiteral("ad")));
     const QString dataFolder = QFileInfo(a.db).absolutePath();
     spelling.setPersonalWordsFile(QDir(dataFolder).filePath(check::PersonalWords::fileName()));
+    // the dictionary loads on its own thread while the CV is laid out
+    spelling.speller();
+    const int sheets = sheetCount(dm, person, a.options);
     if (!spelling.loadNow())
         std::fprintf(stderr, "sorelta-export: no %s dictionary in %s: spelling is not checked\n",
                      qPrintable(check::Dictionary::fileStem(language)), qPrintable(check::Dictionary::systemFolder()));
@@ -339,7 +342,7 @@ int checkCv(const QStringList& args)
     in.speller = spelling.speller();
     in.messages = language;
     in.dataFolder = dataFolder;
-    in.sheets = sheetCount(dm, person, a.options);
+    in.sheets = sheets;
     const QList<check::Finding> findings = check::checkCv(in);
     if (json) {
         const QByteArray out = check::findingsJson(findings);

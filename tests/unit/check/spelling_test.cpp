@@ -171,6 +171,14 @@ TEST(Spelling, ServiceLoadsOffTheGuiThreadAndSaysWhenADictionaryIsMissing)
     service.setEnabled(false);
     EXPECT_EQ(service.speller(), nullptr);
 
+    // a tool that started the load waits for it rather than loading twice
+    SpellService tool;
+    QSignalSpy toolChanged(&tool, &SpellService::changed);
+    EXPECT_EQ(tool.speller(), nullptr);
+    EXPECT_TRUE(tool.loadNow());
+    EXPECT_NE(tool.speller(), nullptr);
+    EXPECT_EQ(toolChanged.size(), 1);
+
     TestDir empty;
     SpellService nowhere(empty.path());
     QSignalSpy missing(&nowhere, &SpellService::dictionaryMissing);
