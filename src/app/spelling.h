@@ -40,8 +40,12 @@ public:
                                              const std::array<QString, data::kSectionCount>& titles,
                                              bool referencesOnRequest, int sheets);
 
-private:
+    // Reads the current person's name and CV language again; runs on every
+    // change of the person row, and is what a change of the CV language
+    // elsewhere calls.
     void personChanged();
+
+private:
 
     std::unique_ptr<check::SpellService> m_service;
     data::DataModule* m_dm = nullptr;

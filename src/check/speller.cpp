@@ -13,9 +13,17 @@ QString Speller::language() const
 
 void Speller::setNames(const QString& name)
 {
+    // every run of letters, short capitals too ("ELİF", "CAN")
     m_names.clear();
-    for (const WordRange& w : wordsToCheck(name))
-        m_names.insert(lowerCase(QStringView(name).sliced(w.start, w.length), QStringLiteral("tr")));
+    QString part;
+    for (QChar c : name + u' ') {
+        if (c.isLetter() || c.isMark()) {
+            part += c;
+        } else if (!part.isEmpty()) {
+            m_names.insert(lowerCase(part, QStringLiteral("tr")));
+            part.clear();
+        }
+    }
 }
 
 void Speller::ignore(const QString& word)

@@ -79,6 +79,20 @@ TEST(Spelling, UnderlinesOnceLoadedAndLeavesTheRecordAlone)
     EXPECT_EQ(f.underlined().size(), 1);
 }
 
+TEST(Spelling, SwitchIsKeptInTheSettingsFile)
+{
+    SpellFixture f;
+    EXPECT_TRUE(f.window()->spellCheckAction()->isChecked());
+    f.window()->spellCheckAction()->setChecked(false);
+    f.close();
+    QFile settings(f.dir.filePath(QStringLiteral("set.cv")));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(settings.readAll().contains("YazimDenetimi"));
+    f.show();
+    EXPECT_FALSE(f.window()->spellCheckAction()->isChecked());
+    EXPECT_FALSE(f.window()->spelling()->service()->isEnabled());
+}
+
 TEST(Spelling, ContextMenuCorrectsAndAddsToTheWordList)
 {
     SpellFixture f;

@@ -117,8 +117,8 @@ TEST(Spelling, SpellerLeavesTheNameAndReportsRanges)
 {
     PersonalWords none;
     Speller s(&dictionary("tr"), &none);
-    s.setNames(QString::fromUtf8("Ayşe Kayabaşıoğluxq"));
-    const QString text = QString::fromUtf8("Kayabaşıoğluxq'nun müşteri ilişkilreri, SQL ve ayse@kaya.com");
+    s.setNames(QString::fromUtf8("JOXQ KAYABAŞIOĞLUXQ")); // a short name in capitals too
+    const QString text = QString::fromUtf8("Joxq Kayabaşıoğluxq'nun müşteri ilişkilreri, SQL ve ayse@kaya.com");
     const QList<WordRange> wrong = s.misspelt(text);
     ASSERT_EQ(wrong.size(), 1);
     EXPECT_EQ(text.mid(wrong[0].start, wrong[0].length), QStringLiteral("ilişkilreri"));
