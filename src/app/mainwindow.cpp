@@ -23,6 +23,9 @@
 #include "data/maintenance.h"
 #include "data/persons.h"
 #include "editors/capitalize.h"
+#include "editors/databinding.h"
+#include "app/cvcheckdialog.h"
+#include "app/spelling.h"
 #include "editors/datedpage.h"
 #include "editors/dates.h"
 #include "editors/listpage.h"
@@ -119,6 +122,8 @@ MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    // before the pages: their fields underline through it
+    m_spelling = new Spelling(this);
     buildActions();
     m_sidePanel = buildSidePanel();
     m_pageSide = buildPageSide();
@@ -329,6 +334,8 @@ void MainWindow::buildMenus()
     m_menu.exportJsonResume = exchange.exportJson;
     m_menu.importJsonResume = exchange.importJson;
     m_menu.importLinkedIn = exchange.importLinkedIn;
+    m_menu.cvCheck = connectItem(file->addAction(QStringLiteral("CV denetimi")), &MainWindow::showCvCheck);
+    m_menu.cvCheck->setToolTip(QStringLiteral("CV'de bir işverenin takılacağı noktaları listele"));
     file->addSeparator();
     // "Kapat" closes the main window, which ends the program
     m_menu.close = file->addAction(QStringLiteral("Kapat"));
@@ -349,6 +356,11 @@ void MainWindow::buildMenus()
     m_autoCapitals->setChecked(editors::CapitalizeFilter::isActive());
     m_autoCapitals->setToolTip(QStringLiteral("Yazılan her kelimenin ilk harfini büyük yap"));
     connect(m_autoCapitals, &QAction::toggled, this, [](bool on) { editors::CapitalizeFilter::setActive(on); });
+    m_spellCheck = settings->addAction(QStringLiteral("Yazım denetimi"));
+    m_spellCheck->setCheckable(true);
+    m_spellCheck->setChecked(m_spelling->service()->isEnabled());
+    m_spellCheck->setToolTip(QStringLiteral("Yanlış yazılmış olabilecek kelimelerin altını çiz"));
+    connect(m_spellCheck, &QAction::toggled, m_spelling->service(), &check::SpellService::setEnabled);
 
     QMenu* help = bar->addMenu(QStringLiteral("Yardım"));
     m_menu.about = connectItem(help->addAction(ImageList::icon(17), QStringLiteral("Hakkında")), &MainWindow::showAbout);
@@ -370,6 +382,7 @@ void MainWindow::attachDataModule(data::DataModule* dataM)
     bindActionButtons();
     applyHelpHints();
     m_choices = std::make_unique<DesignChoicesKeeper>(dataM, m_designPage, m_templates.templates);
+    m_spelling->attach(dataM);
 }
 
 void MainWindow::buildPreviewPane()
@@ -699,6 +712,7 @@ void MainWindow::readSettings()
     m_autoCapitals->setChecked(
         file.readBool(QLatin1String(kEditingSection), QLatin1String(kAutoCapitalKey), true));
     editors::CapitalizeFilter::setActive(m_autoCapitals->isChecked());
+    m_spellCheck->setChecked(file.readBool(QLatin1String(kEditingSection), QLatin1String(kSpellCheckKey), true));
     if (m_personalPage)
         m_personalPage->setSwitchStates(o.personalFields);
     if (m_referencesPage) {
@@ -745,6 +759,7 @@ void MainWindow::writeSettings()
     file.writeText(kWindow, kSplitterKey, QString::fromLatin1(m_splitter->saveState().toBase64()));
     file.writeBool(kWindow, kPreviewKey, m_previewWanted);
     file.writeBool(QLatin1String(kEditingSection), QLatin1String(kAutoCapitalKey), m_autoCapitals->isChecked());
+    file.writeBool(QLatin1String(kEditingSection), QLatin1String(kSpellCheckKey), m_spellCheck->isChecked());
     file.save();
 }
 
@@ -860,8 +875,53 @@ void MainWindow::prepareCv(int templateIndex)
                                             "bir kişi ekleyip bilgilerini girin ya da listeden bir kişi seçin."));
             return;
         }
+        // what a recruiter would mind, first
+        const auto answer = CvCheckDialog::askBeforePreparing(
+            this, checkCv(), [this](data::Section s) { return sectionTitle(int(s)); },
+            [this](const check::Finding& f) { goToFinding(f); });
+        if (answer == CvCheckDialog::Answer::Fix)
+            return;
         m_cvOutput->run(templateIndex, cvOptions(m_designPage->options()));
     });
+}
+
+QList<check::Finding> MainWindow::checkCv()
+{
+    if (!m_dataM || !m_dataM->isOpen() || m_dataM->xPersonel()->recordCount() == 0)
+        return {};
+    const render::CvOptions options = cvOptions(m_designPage->options());
+    // the sheets as the preview last laid them out; unknown without it
+    const int sheets = m_previewPane && m_previewPane->isVisible() ? m_previewPane->sheetCount() : 0;
+    return m_spelling->checkCurrentPerson(options.shown, options.titles, options.referencesOnRequest, sheets);
+}
+
+void MainWindow::showCvCheck()
+{
+    CvCheckDialog dialog(this, CvCheckDialog::Mode::Listing, checkCv(),
+                         [this](data::Section s) { return sectionTitle(int(s)); },
+                         [this](const check::Finding& f) { goToFinding(f); });
+    if (Messages::isSilent()) // tests read the dialog without a modal loop
+        return;
+    dialog.exec();
+}
+
+void MainWindow::goToFinding(const check::Finding& finding)
+{
+    const int page = int(finding.section);
+    showSection(page);
+    if (!m_dataM)
+        return;
+    data::Dataset* rows = m_dataM->dataset(finding.section);
+    if (finding.section != data::Section::Kisisel && finding.key > 0 && rows)
+        rows->locate(finding.key);
+    if (finding.field.isEmpty())
+        return;
+    for (editors::FieldBinding* b : findChildren<editors::FieldBinding*>()) {
+        if (b->dataset() == rows && b->column().compare(finding.field, Qt::CaseInsensitive) == 0 && b->control()) {
+            b->control()->setFocus();
+            break;
+        }
+    }
 }
 
 // --- people -------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "app/sections.h"
 #include "app/updatecheck.h"
+#include "check/cvcheck.h"
 #include "render/preparation.h"
 #include "render/templatecatalog.h"
 
@@ -46,6 +47,7 @@ class DesignChoicesKeeper;
 class PersonList;
 class PreviewController;
 class PreviewWindow;
+class Spelling;
 class TitlesDialog;
 
 // What the main window needs from outside: where set.cv and cv.rtf lie,
@@ -141,6 +143,7 @@ public:
         QAction* exportJsonResume = nullptr;
         QAction* importJsonResume = nullptr;
         QAction* importLinkedIn = nullptr;
+        QAction* cvCheck = nullptr;         // Dosya → CV denetimi
     };
     const MenuActions& menuActions() const { return m_menu; }
     QMenu* fileMenu() const { return m_fileMenu; }
@@ -159,6 +162,9 @@ public:
     editors::PersonalPage* personalPage() const { return m_personalPage; }
     // "Otomatik büyük harf" in the settings menu; kept in set.cv.
     QAction* autoCapitalsAction() const { return m_autoCapitals; }
+    // "Yazım denetimi" in the settings menu; kept in set.cv.
+    QAction* spellCheckAction() const { return m_spellCheck; }
+    Spelling* spelling() const { return m_spelling; }
     // The page of a section from the profile on; null for the personal one.
     editors::SectionPage* sectionPage(data::Section s) const { return m_sectionPages[size_t(s)]; }
     // Section titles of a CV in another language than the program's, as the
@@ -201,6 +207,10 @@ public slots:
     // --- CV ---
     // "HAZIRLA" for template `templateIndex` (from 0).
     void prepareCv(int templateIndex);
+    // Dosya → "CV denetimi": the findings, each line going to its field.
+    void showCvCheck();
+    // Shows the page, row and field a finding is about.
+    void goToFinding(const check::Finding& finding);
 
 signals:
     // The caption of a section button changed: a section title.
@@ -234,6 +244,7 @@ private:
     // does not, asks whether to go back and fix it (false: the window stays
     // open on that page) or to drop that edit.
     bool storePendingEdits();
+    QList<check::Finding> checkCv();
 
     MainWindowOptions m_options;
     data::DataModule* m_dataM = nullptr;
@@ -271,6 +282,8 @@ private:
     editors::DesignPage* m_designPage = nullptr;
     editors::PersonalPage* m_personalPage = nullptr;
     QAction* m_autoCapitals = nullptr;
+    QAction* m_spellCheck = nullptr;
+    Spelling* m_spelling = nullptr;
     editors::ReferencesPage* m_referencesPage = nullptr;
     std::array<editors::SectionPage*, kSectionCount> m_sectionPages{};
     std::unique_ptr<CvOutput> m_cvOutput;

@@ -29,6 +29,9 @@ inline constexpr const char* kExtraInfoKey = "Ek_B";
 // the file says otherwise.
 inline constexpr const char* kEditingSection = "Ayar";
 inline constexpr const char* kAutoCapitalKey = "BuyukHarf";
+// "Yazım denetimi": whether misspelt words are underlined. On unless the
+// file says otherwise.
+inline constexpr const char* kSpellCheckKey = "YazimDenetimi";
 
 // The 21 option keys in the order they are written.
 std::span<const OptionKey> optionKeys();

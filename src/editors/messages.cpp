@@ -304,6 +304,11 @@ void Messages::clearLog()
     openResults().clear();
 }
 
+bool Messages::isSilent()
+{
+    return silent();
+}
+
 void Messages::setSilent(bool s)
 {
     silent() = s;

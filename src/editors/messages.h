@@ -82,6 +82,7 @@ public:
     static void clearLog();
     // While set, boxes are logged but not shown (no modal loop in tests).
     static void setSilent(bool silent);
+    static bool isSilent();
 };
 
 } // namespace sorelta::editors

@@ -1,5 +1,8 @@
 #include "editors/personalpage.h"
 
+#include "check/cvcheck.h"
+#include "editors/spellcheck.h"
+
 #include "data/paths.h"
 #include "data/persons.h"
 #include "editors/capitalize.h"
@@ -320,6 +323,8 @@ QLineEdit* PersonalPage::makeEdit(QWidget* parent, const char* column, int maxWi
     if (maxWidth > 0)
         edit->setMaximumWidth(maxWidth);
     new LineEditBinding(m_dm->source(data::Section::Kisisel), QLatin1String(column), edit);
+    if (check::isSpellChecked(data::Section::Kisisel, QLatin1String(column)))
+        SpellCheck::attach(edit);
     return edit;
 }
 

@@ -19,7 +19,13 @@ RichTextBinding::RichTextBinding(data::DataSource* source, const QString& column
         // typed writes it along
         if (!dataset()->isEditing() && m_edit->document()->isEmpty())
             return;
-        write(rtf::richTextValue(*m_edit->document()));
+        // the spelling underline lays paragraphs out again and reports it
+        // as a change; the text itself is what counts
+        QString value = rtf::richTextValue(*m_edit->document());
+        if (value == m_shown)
+            return;
+        m_shown = value;
+        write(std::move(value));
     });
     refresh();
 }
@@ -36,6 +42,7 @@ void RichTextBinding::display(const QVariant& value)
                              : QString());
     doc->setUndoRedoEnabled(true);
     doc->setModified(false);
+    m_shown = rtf::richTextValue(*doc);
     m_edit->moveCursor(QTextCursor::Start);
     emit loaded();
 }

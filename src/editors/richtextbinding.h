@@ -34,6 +34,8 @@ protected:
 private:
     QTextEdit* m_edit;
     bool m_cut = false;
+    // the value the editor shows, as last loaded or written
+    QString m_shown;
 };
 
 } // namespace sorelta::editors

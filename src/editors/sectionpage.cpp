@@ -1,5 +1,8 @@
 #include "editors/sectionpage.h"
 
+#include "check/cvcheck.h"
+#include "editors/spellcheck.h"
+
 #include "editors/capitalize.h"
 #include "editors/databinding.h"
 #include "editors/messages.h"
@@ -45,6 +48,8 @@ QLineEdit* SectionPage::makeEdit(const EditSpec& desc)
     new LineEditBinding(source(), QLatin1String(desc.column), edit);
     if (desc.capitalise)
         CapitalizeFilter::install(edit);
+    if (check::isSpellChecked(m_section, QLatin1String(desc.column)))
+        SpellCheck::attach(edit);
     auto* label = new QLabel(QString::fromUtf8(desc.label), m_page);
     label->setBuddy(edit);
     m_editLabels.insert(edit, label);
@@ -117,6 +122,7 @@ void SectionPage::makeButtonBar(const ButtonBarSpec& desc)
 void SectionPage::makeRichText(const QString& name)
 {
     m_rich = new RichTextEditor(m_page, source(), QStringLiteral("aciklama"), name);
+    SpellCheck::attach(m_rich->edit());
 }
 
 void SectionPage::layOut(QLayout* fields)

@@ -9,6 +9,13 @@
 //
 //   sorelta-export --check-template FILE
 //
+//   sorelta-export --check-cv [--db PATH] [--person SABITID] [--settings SET_CV] [--json]
+//
+// --check-cv prints what the CV check finds for the person, one finding a
+// line ("section: field: sentence"), or with --json as a JSON array of
+// objects with rule, section, field, row and text; exit 0 with or without
+// findings, 2 for bad usage.
+//
 // json-resume (also chosen by a name ending in .resume.json) writes the
 // person as JSON Resume with the photo beside it; a plain .json is the
 // layout.
@@ -25,6 +32,9 @@
 #include "data/inifile.h"
 #include "data/inputfile.h"
 #include "data/savefile.h"
+#include "check/cvcheck.h"
+#include "check/spellservice.h"
+#include "data/designchoices.h"
 #include "exchange/jsonresume.h"
 #include "render/cvlanguage.h"
 #include "render/cvsettings.h"
@@ -99,7 +109,8 @@ const char kUsage[] =
     "                      [--top-color #RRGGBB] [--top-text-color #RRGGBB]\n"
     "                      [--graph-style 0-2] [--image-format 0-1] [--language tr|en]\n"
     "                      [--format pdf|docx|png|layout|json-resume] OUTPUT\n"
-    "       sorelta-export --check-template FILE\n";
+    "       sorelta-export --check-template FILE\n"
+    "       sorelta-export --check-cv [--db PATH] [--person SABITID] [--settings SET_CV] [--json]\n";
 
 Arguments parseArguments(const QStringList& args)
 {
@@ -253,8 +264,124 @@ std::unique_ptr<render::Template> numberedTemplate(const QString& number)
     return loadTemplateFile(catalog.templates[n - 1].source);
 }
 
+// --- the CV check (--check-cv) ---------------------------------------------------------
+
+class Usage : public std::runtime_error {
+public:
+    explicit Usage(const QString& what) : std::runtime_error(what.toStdString()) {}
+};
+
+// The person's CV language, which picks the dictionary and the language of
+// the sentences.
+QString cvLanguage(data::DataModule&, qint64 /*person*/)
+{
+    return QStringLiteral("tr");
+}
+
+// Sheets the person's CV takes with the chosen template (the first built-in
+// one when none is stored or the stored one cannot be read).
+int sheetCount(data::DataModule& dm, qint64 person, const render::CvOptions& options)
+{
+    std::unique_ptr<render::Template> tmpl;
+    if (const auto choices = data::loadDesignChoices(*dm.database(), person); choices && !choices->templateSource.isEmpty()) {
+        try {
+            tmpl = render::loadCheckedTemplate(choices->templateSource);
+        } catch (const render::TemplateError&) {
+        }
+    }
+    if (!tmpl)
+        tmpl = loadTemplateFile(render::builtinTemplatePath(1));
+    render::prepareTemplate(*tmpl, options, dm);
+    return int(render::layoutTemplate(*tmpl, dm).sheets.size());
+}
+
+int checkCv(const QStringList& args)
+{
+    Arguments a;
+    bool json = false;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == u"--check-cv")
+            continue;
+        if (arg == u"--json") {
+            json = true;
+            continue;
+        }
+        if (arg != u"--db" && arg != u"--person" && arg != u"--settings")
+            throw Usage(QStringLiteral("--check-cv takes --db, --person, --settings and --json, not %1").arg(arg));
+        if (i + 1 >= args.size())
+            throw Usage(QStringLiteral("%1 needs a value").arg(arg));
+        const QString v = args[++i];
+        if (arg == u"--db") {
+            a.db = v;
+        } else if (arg == u"--settings") {
+            a.settings = v;
+        } else {
+            bool ok = false;
+            a.person = v.toLongLong(&ok);
+            if (!ok)
+                throw Usage(QStringLiteral("--person wants a SabitID, not \"%1\"").arg(v));
+        }
+    }
+    if (a.db.isEmpty())
+        useProgramData(a);
+    if (!QFileInfo(a.db).isFile())
+        throw Failure(QStringLiteral("the database %1 does not exist").arg(a.db));
+    data::DataModule dm(a.db);
+    dm.open();
+    if (a.person && !dm.xPersonel()->locate(*a.person))
+        throw Failure(QStringLiteral("no person with SabitID %1 in %2").arg(*a.person).arg(a.db));
+    if (dm.xPersonel()->isEmpty())
+        throw Failure(QStringLiteral("no person in %1").arg(a.db));
+    const qint64 person = dm.xPersonel()->asInteger(QStringLiteral("SabitID"));
+    if (!a.settings.isEmpty())
+        applySettings(a.settings, a.options);
+    a.options.militaryFieldShown =
+        dm.text(QStringLiteral("Personel"), 0, QStringLiteral("cinsiyet")) != QStringLiteral("Kadın");
+
+    const QString language = cvLanguage(dm, person);
+    check::SpellService spelling;
+    spelling.setLanguage(language);
+    spelling.setNames(dm.text(QStringLiteral("Personel"), 0, QStringLiteral("ad")));
+    const QString dataFolder = QFileInfo(a.db).absolutePath();
+    spelling.setPersonalWordsFile(QDir(dataFolder).filePath(check::PersonalWords::fileName()));
+    // the dictionary loads on its own thread while the CV is laid out
+    spelling.speller();
+    const int sheets = sheetCount(dm, person, a.options);
+    if (!spelling.loadNow())
+        std::fprintf(stderr, "sorelta-export: no %s dictionary in %s: spelling is not checked\n",
+                     qPrintable(check::Dictionary::fileStem(language)), qPrintable(check::Dictionary::systemFolder()));
+
+    check::CvCheckInput in;
+    in.data = &dm;
+    in.shown = a.options.shown;
+    in.titles = a.options.titles;
+    in.referencesOnRequest = a.options.referencesOnRequest;
+    in.speller = spelling.speller();
+    in.messages = language;
+    in.dataFolder = dataFolder;
+    in.sheets = sheets;
+    const QList<check::Finding> findings = check::checkCv(in);
+    if (json) {
+        const QByteArray out = check::findingsJson(findings);
+        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    } else {
+        for (const check::Finding& f : findings)
+            std::fputs((check::findingLine(f) + u'\n').toUtf8().constData(), stdout);
+    }
+    return 0;
+}
+
 int run(const QStringList& args)
 {
+    if (args.contains(QStringLiteral("--check-cv"))) {
+        try {
+            return checkCv(args);
+        } catch (const Usage& e) {
+            std::fprintf(stderr, "sorelta-export: %s\n%s", e.what(), kUsage);
+            return 2;
+        }
+    }
     if (args.size() >= 2 && args[1] == u"--check-template") {
         if (args.size() != 3)
             throw Failure(QStringLiteral("usage: sorelta-export --check-template FILE"));

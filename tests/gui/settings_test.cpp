@@ -47,7 +47,7 @@ bool checked(const QAbstractButton* box)
 } // namespace
 
 // The 34 option and title keys, then the window's own section and the
-// editing switches.
+// editing switches (capitals, spelling).
 TEST(Settings, FirstRunUsesTheDesignStateAndClosingWritesAll34KeysInOrder)
 {
     ShellFixture f;
@@ -62,7 +62,7 @@ TEST(Settings, FirstRunUsesTheDesignStateAndClosingWritesAll34KeysInOrder)
     f.close();
 
     const QString written = readSettings(f);
-    static const QRegularExpression window(QStringLiteral("\\[Pencere\\]\nGeometri=[A-Za-z0-9+/=]+\nBolme=[A-Za-z0-9+/=]+\nOnizleme=1\n\\[Ayar\\]\nBuyukHarf=1\n$"));
+    static const QRegularExpression window(QStringLiteral("\\[Pencere\\]\nGeometri=[A-Za-z0-9+/=]+\nBolme=[A-Za-z0-9+/=]+\nOnizleme=1\n\\[Ayar\\]\nBuyukHarf=1\nYazimDenetimi=1\n$"));
     const QRegularExpressionMatch tail = window.match(written);
     ASSERT_TRUE(tail.hasMatch()) << written.toStdString();
     EXPECT_EQ(written.left(tail.capturedStart()), QStringLiteral(
