@@ -382,6 +382,9 @@ void MainWindow::attachDataModule(data::DataModule* dataM)
     bindActionButtons();
     applyHelpHints();
     m_choices = std::make_unique<DesignChoicesKeeper>(dataM, m_designPage, m_templates.templates);
+    // the dictionary follows the CV language chosen on the design page
+    m_spelling->setLanguageSource([this] { return m_designPage->options().language; });
+    connect(m_designPage, &editors::DesignPage::choicesChanged, m_spelling, &Spelling::personChanged);
     m_spelling->attach(dataM);
 }
 

@@ -34,16 +34,17 @@ void Spelling::attach(data::DataModule* dm)
     personChanged();
 }
 
-QString Spelling::cvLanguage(data::DataModule&)
+QString Spelling::cvLanguage() const
 {
-    return QStringLiteral("tr");
+    const QString language = m_language ? m_language() : QString();
+    return language.isEmpty() ? QStringLiteral("tr") : language;
 }
 
 void Spelling::personChanged()
 {
     if (!m_dm || !m_dm->isOpen())
         return;
-    m_service->setLanguage(cvLanguage(*m_dm));
+    m_service->setLanguage(cvLanguage());
     m_service->setNames(m_dm->xPersonel()->isEmpty() ? QString() : m_dm->xPersonel()->asString(QStringLiteral("ad")));
 }
 

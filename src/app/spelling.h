@@ -29,9 +29,10 @@ public:
     // Follows the current person of `dm` from now on.
     void attach(data::DataModule* dm);
 
-    // The current person's CV language ("tr", "en"): the dictionary and the
-    // check's sentences follow it.
-    static QString cvLanguage(data::DataModule& dm);
+    // Where the current person's CV language ("tr", "en") is read: the
+    // dictionary follows it (Turkish until one is given).
+    void setLanguageSource(std::function<QString()> language) { m_language = std::move(language); }
+    QString cvLanguage() const;
 
     // The CV check of the current person; `sheets` of the prepared CV when
     // known (0 otherwise). Spelling findings come only once the dictionary
@@ -49,6 +50,7 @@ private:
 
     std::unique_ptr<check::SpellService> m_service;
     data::DataModule* m_dm = nullptr;
+    std::function<QString()> m_language;
 };
 
 } // namespace sorelta::app

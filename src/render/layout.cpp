@@ -11,6 +11,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QHash>
 #include <QImageReader>
 #include <QSvgRenderer>
@@ -606,6 +607,7 @@ void Engine::fill(Filled& f, double bandHeight, double x)
     // which the DOCX takes its columns from); right-aligned text without a
     // fill of its own ends there too.
     double textWidth = o.rect.width();
+    const double designedWidth = o.rect.width();
     const double room = qMin(m_content.width(), m_textRight) - x - o.rect.x();
     if ((o.kind == ObjectKind::Memo || o.kind == ObjectKind::RichText) && !o.autoWidth && room < textWidth - kEpsilon
         && room > 2 * o.gapX + 1) {
@@ -618,6 +620,18 @@ void Engine::fill(Filled& f, double bandHeight, double x)
         f.text = fillExpressions(o.joinedText(), m_lookup);
         f.text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         f.text.replace(u'\r', u'\n');
+        // a word that fits the box but not the narrowed column keeps the box
+        // (a level word is not broken in two for a millimetre)
+        if (textWidth < designedWidth - kEpsilon) {
+            const QFontMetricsF fm(makeFont(o.font), measureDevice());
+            static const QRegularExpression space(QStringLiteral("\\s+"));
+            for (const QString& word : f.text.split(space, Qt::SkipEmptyParts))
+                if (fm.horizontalAdvance(word) > textWidth - 2 * o.gapX) {
+                    textWidth = designedWidth;
+                    o.rect.setWidth(designedWidth);
+                    break;
+                }
+        }
         // every box wraps and grows to what it holds: a text is never cut,
         // whatever the design said about stretching and wrapping
         TextStyle style{o.font, o.htmlTags, !o.autoWidth, o.lineSpacing};

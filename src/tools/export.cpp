@@ -271,11 +271,11 @@ public:
     explicit Usage(const QString& what) : std::runtime_error(what.toStdString()) {}
 };
 
-// The person's CV language, which picks the dictionary and the language of
-// the sentences.
-QString cvLanguage(data::DataModule&, qint64 /*person*/)
+// The CV language, which picks the dictionary and the language of the
+// sentences: the one asked for, else the person's stored choice.
+QString cvLanguage(data::DataModule& dm, qint64 person, const QString& asked)
 {
-    return QStringLiteral("tr");
+    return !asked.isEmpty() ? asked : data::storedCvLanguage(*dm.database(), person);
 }
 
 // Sheets the person's CV takes with the chosen template (the first built-in
@@ -339,7 +339,7 @@ int checkCv(const QStringList& args)
     a.options.militaryFieldShown =
         dm.text(QStringLiteral("Personel"), 0, QStringLiteral("cinsiyet")) != QStringLiteral("Kadın");
 
-    const QString language = cvLanguage(dm, person);
+    const QString language = cvLanguage(dm, person, a.language);
     check::SpellService spelling;
     spelling.setLanguage(language);
     spelling.setNames(dm.text(QStringLiteral("Personel"), 0, QStringLiteral("ad")));

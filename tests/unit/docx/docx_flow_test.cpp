@@ -363,7 +363,8 @@ TEST(DocxPages, AnEditFlowsOnToTheNextPage)
     QDir().mkdir(QStringLiteral("lo"));
     writeDocx(list, QStringLiteral("lo/cv.docx"));
 
-    // the edit: ten one-line paragraphs after the first description's first
+    // the edit: twenty one-line paragraphs after the first description's first
+    // (more than the room left at the foot of the first page)
     QFile f(QStringLiteral("lo/cv.docx"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     auto parts = unzip(f.readAll());
@@ -372,7 +373,7 @@ TEST(DocxPages, AnEditFlowsOnToTheNextPage)
     ASSERT_GE(description, 0);
     const qsizetype end = document.indexOf(QStringLiteral("</w:p>"), description) + 6;
     QString added;
-    for (int i = 1; i <= 10; ++i)
+    for (int i = 1; i <= 20; ++i)
         added += QStringLiteral("<w:p><w:pPr><w:pStyle w:val=\"Aciklama\"/></w:pPr><w:r><w:t>Eklenen satır %1 "
                                 "ekip</w:t></w:r></w:p>")
                      .arg(i);
@@ -386,7 +387,7 @@ TEST(DocxPages, AnEditFlowsOnToTheNextPage)
     const PdfWords before = readWords(QStringLiteral("lo/cv.pdf"));
     const PdfWords after = readWords(QStringLiteral("lo/edited.pdf"));
     ASSERT_GT(before.words.size(), 500);
-    EXPECT_EQ(after.words.size(), before.words.size() + 40);
+    EXPECT_EQ(after.words.size(), before.words.size() + 80);
     EXPECT_GT(after.pages.size(), before.pages.size() - 1);
 
     // the main column's last section title comes later by the added lines

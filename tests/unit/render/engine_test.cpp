@@ -189,7 +189,7 @@ TEST(LayoutRules, RichTextBrokenAtSheetFeetPrintsEachLineOnceAsItLay)
     FixtureData d;
     d.add(QStringLiteral("Personel"), {{"aciklama", rtf}});
 
-    const DisplayList whole = layoutTemplate(*oneRichText(2000), d);
+    const DisplayList whole = layoutTemplate(*oneRichText(1189), d); // A0, the tallest paper a template may have
     const Found all1 = one(whole, QStringLiteral("D"));
     ASSERT_TRUE(all1.item);
     const QVector<PrintedLine> expected = printedLines(*all1.item);
