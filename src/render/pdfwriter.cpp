@@ -241,6 +241,8 @@ private:
     void item(const DisplayItem& it);
     void memo(const DisplayItem& it);
     void listItems(const DisplayItem& it, const QFont& regular, const QFont& bold, const QColor& color);
+    void memoRun(const DisplayItem& it, int i, const QFont& font, const QColor& color, const QByteArray& tag, int owner,
+                 bool& open);
     void drawBullets();
     void richText(const DisplayItem& it);
     void picture(const DisplayItem& it);
@@ -625,34 +627,43 @@ void Writer::memo(const DisplayItem& it)
         const TextRun& run = it.runs[i];
         if (run.text.isEmpty())
             continue;
-        const QList<QGlyphRun> shaped = shapeRun(run.text, run.bold ? bold : regular);
-        const QPointF at = it.rect.topLeft() + run.baseline;
-        // the last run of a line that another follows reads with a blank
-        // after it, so the words of two lines do not run together
-        bool lineEnd = false;
-        if (!run.text.back().isSpace())
-            for (int j = i + 1; j < it.runs.size(); ++j)
-                if (!it.runs[j].text.isEmpty()) {
-                    lineEnd = it.runs[j].baseline.y() != run.baseline.y();
-                    break;
-                }
-        if (run.href.isEmpty()) {
-            glyphs(shaped, at, color, run.text, lineEnd, tag, owner, open);
-            continue;
-        }
-        if (open)
-            endContent();
-        open = false;
-        const int link = element("Link", owner);
-        bool linkOpen = false;
-        const QRectF box = glyphs(shaped, at, color, run.text, lineEnd, "Link", link, linkOpen);
-        if (linkOpen)
-            endContent();
-        if (!box.isEmpty())
-            addLink(Link{box, run.href, run.text, link});
+        memoRun(it, i, run.bold ? bold : regular, color, tag, owner, open);
     }
     if (open)
         endContent();
+}
+
+// Run `i` of a memo, inside element `owner` (as `tag`); a linked run is a
+// Link element of its own under it. `open`: a text sequence of `owner` is open.
+void Writer::memoRun(const DisplayItem& it, int i, const QFont& font, const QColor& color, const QByteArray& tag,
+                     int owner, bool& open)
+{
+    const TextRun& run = it.runs[i];
+    const QList<QGlyphRun> shaped = shapeRun(run.text, font);
+    const QPointF at = it.rect.topLeft() + run.baseline;
+    // the last run of a line that another follows reads with a blank
+    // after it, so the words of two lines do not run together
+    bool lineEnd = false;
+    if (!run.text.back().isSpace())
+        for (int j = i + 1; j < it.runs.size(); ++j)
+            if (!it.runs[j].text.isEmpty()) {
+                lineEnd = it.runs[j].baseline.y() != run.baseline.y();
+                break;
+            }
+    if (run.href.isEmpty()) {
+        glyphs(shaped, at, color, run.text, lineEnd, tag, owner, open);
+        return;
+    }
+    if (open)
+        endContent();
+    open = false;
+    const int link = element("Link", owner);
+    bool linkOpen = false;
+    const QRectF box = glyphs(shaped, at, color, run.text, lineEnd, "Link", link, linkOpen);
+    if (linkOpen)
+        endContent();
+    if (!box.isEmpty())
+        addLink(Link{box, run.href, run.text, link});
 }
 
 // A memo whose lines start with drawn bullets: each such line starts an
@@ -712,29 +723,7 @@ void Writer::listItems(const DisplayItem& it, const QFont& regular, const QFont&
                 m_bodies.append({it.rect.top() + lineY, body});
             }
         }
-        const QList<QGlyphRun> shaped = shapeRun(run.text, run.bold ? bold : regular);
-        const QPointF at = it.rect.topLeft() + run.baseline;
-        bool lineEnd = false;
-        if (!run.text.back().isSpace())
-            for (int j = i + 1; j < it.runs.size(); ++j)
-                if (!it.runs[j].text.isEmpty()) {
-                    lineEnd = it.runs[j].baseline.y() != run.baseline.y();
-                    break;
-                }
-        if (run.href.isEmpty()) {
-            glyphs(shaped, at, color, run.text, lineEnd, "LBody", body, open);
-            continue;
-        }
-        if (open)
-            endContent();
-        open = false;
-        const int link = element("Link", body);
-        bool linkOpen = false;
-        const QRectF box = glyphs(shaped, at, color, run.text, lineEnd, "Link", link, linkOpen);
-        if (linkOpen)
-            endContent();
-        if (!box.isEmpty())
-            addLink(Link{box, run.href, run.text, link});
+        memoRun(it, i, run.bold ? bold : regular, color, "LBody", body, open);
     }
     if (open)
         endContent();

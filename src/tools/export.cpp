@@ -53,6 +53,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <cstdio>
+#include <memory>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -245,6 +246,21 @@ void useProgramData(Arguments& a)
         throw Failure(QStringLiteral("cannot enter the data folder %1").arg(QDir::toNativeSeparators(where.dataDir)));
 }
 
+// The data file asked for (else the program's own), open, with the person
+// asked for as its current one.
+std::unique_ptr<data::DataModule> openData(Arguments& a)
+{
+    if (a.db.isEmpty())
+        useProgramData(a);
+    if (!QFileInfo(a.db).isFile())
+        throw Failure(QStringLiteral("the database %1 does not exist").arg(a.db));
+    auto dm = std::make_unique<data::DataModule>(a.db);
+    dm->open();
+    if (a.person && !dm->xPersonel()->locate(*a.person))
+        throw Failure(QStringLiteral("no person with SabitID %1 in %2").arg(*a.person).arg(a.db));
+    return dm;
+}
+
 // The Nth template as the design page lists them: the built-in ones, then
 // the files of the template folders. When N is past the built-in ones,
 // files that cannot be used are named on stderr, one line each, and the
@@ -323,14 +339,8 @@ int checkCv(const QStringList& args)
                 throw Usage(QStringLiteral("--person wants a SabitID, not \"%1\"").arg(v));
         }
     }
-    if (a.db.isEmpty())
-        useProgramData(a);
-    if (!QFileInfo(a.db).isFile())
-        throw Failure(QStringLiteral("the database %1 does not exist").arg(a.db));
-    data::DataModule dm(a.db);
-    dm.open();
-    if (a.person && !dm.xPersonel()->locate(*a.person))
-        throw Failure(QStringLiteral("no person with SabitID %1 in %2").arg(*a.person).arg(a.db));
+    const std::unique_ptr<data::DataModule> opened = openData(a);
+    data::DataModule& dm = *opened;
     if (dm.xPersonel()->isEmpty())
         throw Failure(QStringLiteral("no person in %1").arg(a.db));
     const qint64 person = dm.xPersonel()->asInteger(QStringLiteral("SabitID"));
@@ -396,15 +406,8 @@ int run(const QStringList& args)
     std::unique_ptr<render::Template> tmpl;
     if (a.format != u"json-resume") // a JSON Resume has no layout
         tmpl = a.templateFile.isEmpty() ? numberedTemplate(a.templateNumber) : loadTemplateFile(a.templateFile);
-    if (a.db.isEmpty())
-        useProgramData(a);
-    if (!QFileInfo(a.db).isFile())
-        throw Failure(QStringLiteral("the database %1 does not exist").arg(a.db));
-
-    data::DataModule dm(a.db);
-    dm.open();
-    if (a.person && !dm.xPersonel()->locate(*a.person))
-        throw Failure(QStringLiteral("no person with SabitID %1 in %2").arg(*a.person).arg(a.db));
+    const std::unique_ptr<data::DataModule> opened = openData(a);
+    data::DataModule& dm = *opened;
 
     if (a.format == u"json-resume") {
         if (dm.xPersonel()->isEmpty())
