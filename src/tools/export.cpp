@@ -379,7 +379,11 @@ int checkCv(const QStringList& args)
         for (const check::Finding& f : findings)
             std::fputs((check::findingLine(f) + u'\n').toUtf8().constData(), stdout);
     }
-    return 0;
+    // the dictionary's many small allocations take longer to free than the
+    // check takes to run; nothing is left to write, so the process ends here
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
 }
 
 int run(const QStringList& args)
